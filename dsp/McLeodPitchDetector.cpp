@@ -1,0 +1,184 @@
+#include "McLeodPitchDetector.h"
+
+#include <algorithm>
+
+namespace norvek
+{
+
+McLeodPitchDetector::McLeodPitchDetector (int windowSize, float cutoffIn, float smallCutoffIn, float lowerHzIn)
+    : cutoff (cutoffIn),
+      smallCutoff (smallCutoffIn),
+      lowerHz (lowerHzIn),
+      n (std::max (1, windowSize)),
+      nsdf ((size_t) n, 0.0f),
+      keyMaxima ((size_t) n, 0),
+      squares ((size_t) n + 1, 0.0)
+{
+    candidatePositions.reserve ((size_t) n);
+    candidateValues.reserve ((size_t) n);
+}
+
+void McLeodPitchDetector::computeNsdf (const float* x) noexcept
+{
+    // m(tau) from prefix sums of squares: exact to double precision, so it
+    // never strays further from the direct single-precision sum than that
+    // sum's own rounding.
+    squares[0] = 0.0;
+    for (int j = 0; j < n; ++j)
+        squares[(size_t) j + 1] = squares[(size_t) j] + (double) x[j] * (double) x[j];
+
+    constexpr int lanes = 8;
+
+    for (int tau = 0; tau < n; ++tau)
+    {
+        const int len = n - tau;
+        const float* a = x;
+        const float* b = x + tau;
+
+        // Independent partial sums let the compiler use vector registers.
+        float acc[lanes] = {};
+        int j = 0;
+        for (; j + lanes <= len; j += lanes)
+            for (int k = 0; k < lanes; ++k)
+                acc[k] += a[j + k] * b[j + k];
+
+        float r = 0.0f;
+        for (; j < len; ++j)
+            r += a[j] * b[j];
+
+        const float sum = ((acc[0] + acc[4]) + (acc[1] + acc[5])) + ((acc[2] + acc[6]) + (acc[3] + acc[7])) + r;
+
+        const auto m = (float) ((squares[(size_t) len] - squares[0]) + (squares[(size_t) n] - squares[(size_t) tau]));
+        nsdf[(size_t) tau] = 2.0f * sum / m;
+    }
+}
+
+float McLeodPitchDetector::detect (const float* x) noexcept
+{
+    clarity = 0.0f;
+    candidatePositions.clear();
+    candidateValues.clear();
+
+    computeNsdf (x);
+
+    const float* d = nsdf.data();
+
+    // Skip the first positive lobe (the zero-lag peak), then the non-positive run.
+    int start = 0;
+    if (n >= 4)
+    {
+        const int limit = (n - 1) / 3;
+        start = limit;
+        for (int t = 0; t < limit; ++t)
+        {
+            if (! (d[t] > 0.0f))
+            {
+                start = t;
+                break;
+            }
+        }
+    }
+
+    {
+        int t = start;
+        while (t < n - 1 && ! (d[t] > 0.0f))
+            ++t;
+        start = t;
+    }
+
+    if (start == 0)
+        start = 1;
+
+    if (start >= n - 1)
+        return -1.0f;
+
+    // Key maxima: the highest peak of each positive lobe.
+    int numKeys = 0;
+    int best = -1;
+
+    for (int tau = start; tau <= n - 2;)
+    {
+        if (d[tau] > d[tau - 1] && d[tau] >= d[tau + 1] && (best < 0 || d[tau] > d[best]))
+            best = tau;
+
+        if (tau + 1 < n - 1 && d[tau + 1] <= 0.0f)
+        {
+            if (best >= 0)
+            {
+                keyMaxima[(size_t) numKeys++] = best;
+                best = -1;
+            }
+
+            int next = tau + 1;
+            while (next < n - 1 && ! (d[next] > 0.0f))
+                ++next;
+
+            if (next >= n - 1)
+                break;
+
+            tau = next;
+            continue;
+        }
+
+        ++tau;
+    }
+
+    if (best >= 0)
+        keyMaxima[(size_t) numKeys++] = best;
+
+    if (numKeys == 0)
+        return -1.0f;
+
+    // Candidates with parabolic refinement.
+    float highest = -3.4028235e38f;
+
+    for (int i = 0; i < numKeys; ++i)
+    {
+        const int k = keyMaxima[(size_t) i];
+        const float c = d[k];
+        highest = std::max (highest, c);
+
+        if (c > smallCutoff)
+        {
+            const float l = d[k - 1];
+            const float r = d[k + 1];
+            const float den = l + r - 2.0f * c;
+
+            float position = (float) k;
+            float value = c;
+
+            if (den != 0.0f)
+            {
+                position = std::clamp ((float) k + (l - r) / (2.0f * den), (float) k - 0.5f, (float) k + 0.5f);
+                value = c - (l - r) * (l - r) / (8.0f * den);
+            }
+
+            candidatePositions.push_back (position);
+            candidateValues.push_back (value);
+            highest = std::max (highest, value);
+        }
+    }
+
+    if (candidatePositions.empty())
+        return -1.0f;
+
+    size_t chosen = 0;
+    const float threshold = cutoff * highest;
+    for (size_t i = 0; i < candidateValues.size(); ++i)
+    {
+        if (candidateValues[i] >= threshold)
+        {
+            chosen = i;
+            break;
+        }
+    }
+
+    const float f = rate / candidatePositions[chosen];
+    if (! (f > lowerHz))
+        return -1.0f;
+
+    clarity = candidateValues[chosen];
+    return f;
+}
+
+} // namespace norvek

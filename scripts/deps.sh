@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, only when some are missing.
+# Sourced by run.sh and test.sh; safe to run again and again.
+set -euo pipefail
+
+VX_BUILD_PACKAGES=(
+    build-essential cmake pkg-config ccache
+    juce-modules-source lv2-dev libjack-jackd2-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+vx_install_missing() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Configures and builds the project in Release into $VX_BUILD_DIR.
+vx_build() {
+    local root
+    root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+    VX_BUILD_DIR="${VX_BUILD_DIR:-$root/build}"
+    cmake -S "$root" -B "$VX_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    cmake --build "$VX_BUILD_DIR" --parallel "$(nproc)"
+}

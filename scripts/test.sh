@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds in Release and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+
+vx_install_missing "${VX_BUILD_PACKAGES[@]}"
+vx_build
+ctest --test-dir "$VX_BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 600
