@@ -18,6 +18,11 @@ McLeodPitchDetector::McLeodPitchDetector (int windowSize, float cutoffIn, float 
     candidateValues.reserve ((size_t) n);
 }
 
+// The detector's inner loop: built twice, and the wider vectors are chosen at
+// load time on processors that have them. Same arithmetic either way.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+__attribute__ ((target_clones ("avx2", "default")))
+#endif
 void McLeodPitchDetector::computeNsdf (const float* x) noexcept
 {
     // m(tau) from prefix sums of squares: exact to double precision, so it
