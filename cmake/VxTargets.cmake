@@ -19,6 +19,12 @@ target_link_libraries(vx_juce
         juce::juce_data_structures
         juce::juce_audio_basics
         juce::juce_audio_formats
+        juce::juce_graphics
+        juce::juce_gui_basics
+        juce::juce_gui_extra
+        juce::juce_audio_processors
+        # Debian's JUCE decodes images with the system's libpng and libjpeg.
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
     PUBLIC
         vx_config)
 target_compile_definitions(vx_juce

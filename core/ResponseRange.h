@@ -1,0 +1,11 @@
+#pragma once
+
+namespace norvek::tuner
+{
+
+// The plain range of the "response" parameter; the remembered response is
+// kept within it too.
+inline constexpr float kResponseMin = 0.0f;
+inline constexpr float kResponseMax = 1.0f;
+
+} // namespace norvek::tuner

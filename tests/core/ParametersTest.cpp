@@ -1,0 +1,232 @@
+#include "ParameterFactories.h"
+#include "ResponseParameter.h"
+#include "TestProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace norvek
+{
+namespace
+{
+
+// The text a parameter shows for a plain value, and the plain value a text sets.
+juce::String textOf (juce::RangedAudioParameter& p, float plain) { return p.getText (p.convertTo0to1 (plain), 0); }
+
+float plainOf (juce::RangedAudioParameter& p, const juce::String& text)
+{
+    return p.convertFrom0to1 (p.getValueForText (text));
+}
+
+class TunerParameters : public ::testing::Test
+{
+protected:
+    juce::RangedAudioParameter& parameter (const char* id)
+    {
+        auto* p = processor.apvts.getParameter (id);
+        EXPECT_NE (p, nullptr) << id;
+        return *p;
+    }
+
+    float plainForText (const char* id, const juce::String& text) { return plainOf (parameter (id), text); }
+    juce::String textForPlain (const char* id, float plain) { return textOf (parameter (id), plain); }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    test::TestProcessor processor;
+};
+
+TEST_F (TunerParameters, FlatOrderAndGroups)
+{
+    const juce::StringArray expected { "reference", "response", "mute", "bypass" };
+    const auto& all = processor.getParameters();
+    ASSERT_EQ (all.size(), expected.size());
+
+    for (int i = 0; i < all.size(); ++i)
+    {
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (all[i]);
+        ASSERT_NE (p, nullptr) << i;
+        EXPECT_EQ (p->paramID, expected[i]);
+        EXPECT_EQ (p->getVersionHint(), 1) << expected[i];
+        EXPECT_TRUE (p->isAutomatable()) << expected[i];
+    }
+
+    const auto groups = processor.getParameterTree().getSubgroups (false);
+    ASSERT_EQ (groups.size(), 2);
+    EXPECT_EQ (groups[0]->getID(), "tuner");
+    EXPECT_EQ (groups[0]->getName(), "Tuner");
+    EXPECT_EQ (groups[0]->getSeparator(), "|");
+    EXPECT_EQ (groups[0]->getParameters (false).size(), 3);
+    EXPECT_EQ (groups[1]->getID(), "global");
+    EXPECT_EQ (groups[1]->getName(), "Global");
+    EXPECT_EQ (groups[1]->getSeparator(), "|");
+    EXPECT_EQ (groups[1]->getParameters (false).size(), 1);
+
+    EXPECT_EQ (parameter ("reference").getName (100), "Reference");
+    EXPECT_EQ (parameter ("response").getName (100), "Response");
+    EXPECT_EQ (parameter ("mute").getName (100), "Mute");
+    EXPECT_EQ (parameter ("bypass").getName (100), "Bypass");
+    EXPECT_EQ (parameter ("reference").getLabel(), "Hz");
+    EXPECT_EQ (parameter ("response").getLabel(), "");
+}
+
+TEST_F (TunerParameters, RangesDefaultsAndFactoryValues)
+{
+    struct Case { const char* id; float start; float end; float interval; float plainDefault; float factory; };
+    const Case cases[] = {
+        { "reference", 415.0f, 466.0f, 1.0f, 440.0f, 25.0f / 51.0f },
+        { "response", 0.0f, 1.0f, 0.01f, 0.5f, 0.5f },
+        { "mute", 0.0f, 1.0f, 1.0f, 0.0f, 0.0f },
+        { "bypass", 0.0f, 1.0f, 1.0f, 0.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& p = parameter (c.id);
+        const auto& range = p.getNormalisableRange();
+        EXPECT_FLOAT_EQ (range.start, c.start) << c.id;
+        EXPECT_FLOAT_EQ (range.end, c.end) << c.id;
+        EXPECT_FLOAT_EQ (range.interval, c.interval) << c.id;
+        EXPECT_FLOAT_EQ (range.skew, 1.0f) << c.id;
+        EXPECT_FLOAT_EQ (p.convertFrom0to1 (p.getDefaultValue()), c.plainDefault) << c.id;
+        EXPECT_FLOAT_EQ (p.convertFrom0to1 (p.getValue()), c.plainDefault) << c.id;
+
+        auto* factory = dynamic_cast<FactoryDefaultProvider*> (&p);
+        ASSERT_NE (factory, nullptr) << c.id;
+        EXPECT_FLOAT_EQ (factory->factoryNormalised(), c.factory) << c.id;
+
+        auto* traits = dynamic_cast<ParameterTraitsProvider*> (&p);
+        ASSERT_NE (traits, nullptr) << c.id;
+        EXPECT_FALSE (traits->declaredTraits().has_value()) << c.id;
+    }
+
+    EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (&parameter ("mute")), nullptr);
+    EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (&parameter ("bypass")), nullptr);
+    EXPECT_NE (dynamic_cast<tuner::ResponseParameter*> (&parameter ("response")), nullptr);
+}
+
+TEST_F (TunerParameters, ReferenceTexts)
+{
+    struct Case { float plain; const char* text; };
+    for (const auto& c : { Case { 440.0f, "440 Hz" }, Case { 415.4f, "415 Hz" }, Case { 466.0f, "466 Hz" },
+                           Case { 440.6f, "441 Hz" } })
+        EXPECT_EQ (textForPlain ("reference", c.plain), c.text) << c.plain;
+
+    // Without a step in the range the text function does the rounding itself.
+    auto whole = params::makeFloat ("f", "F", { 0.0f, 1000.0f }, 0.0f, "Hz", 0, std::nullopt);
+    EXPECT_EQ (textOf (*whole, 415.4f), "415 Hz");
+    EXPECT_EQ (textOf (*whole, 440.6f), "441 Hz");
+}
+
+TEST_F (TunerParameters, ReferenceParsing)
+{
+    struct Case { const char* text; float plain; };
+    const Case cases[] = {
+        { "440 Hz", 440.0f }, { "441 hz", 441.0f }, { "441Hz", 441.0f }, { "  450 HZ ", 450.0f },
+        { "442", 442.0f },    { "443.4 Hz", 443.0f },
+        // Out of range: the range's ends.
+        { "1000 Hz", 466.0f }, { "-5", 415.0f }, { "inf", 466.0f },
+        // No number: 0, which the range takes as its start.
+        { "abc", 415.0f }, { "", 415.0f }, { "Hz", 415.0f }, { "nan", 415.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto normalised = parameter ("reference").getValueForText (c.text);
+        EXPECT_TRUE (normalised >= 0.0f && normalised <= 1.0f) << c.text;
+        EXPECT_FLOAT_EQ (plainForText ("reference", c.text), c.plain) << c.text;
+    }
+}
+
+TEST_F (TunerParameters, ResponseTextsAndParsing)
+{
+    EXPECT_EQ (textForPlain ("response", 0.5f), "0.50");
+    EXPECT_EQ (textForPlain ("response", 1.0f), "1.00");
+    EXPECT_EQ (textForPlain ("response", 0.0f), "0.00");
+
+    struct Case { const char* text; float plain; };
+    for (const auto& c : { Case { "0.75", 0.75f }, Case { " 0.3 ", 0.3f }, Case { "2", 1.0f }, Case { "abc", 0.0f },
+                           Case { "nan", 0.0f }, Case { "-1", 0.0f } })
+    {
+        const auto normalised = parameter ("response").getValueForText (c.text);
+        EXPECT_TRUE (normalised >= 0.0f && normalised <= 1.0f) << c.text;
+        EXPECT_FLOAT_EQ (plainForText ("response", c.text), c.plain) << c.text;
+    }
+}
+
+TEST_F (TunerParameters, OnOffTextsAndParsing)
+{
+    for (const auto* id : { "mute", "bypass" })
+    {
+        auto& p = parameter (id);
+        EXPECT_EQ (p.getText (0.0f, 0), "Off") << id;
+        EXPECT_EQ (p.getText (1.0f, 0), "On") << id;
+
+        struct Case { const char* text; bool on; };
+        const Case cases[] = {
+            { "on", true },     { " ON ", true },  { "On", true },  { "1", true },   { "0.5", true },
+            { "0.49", false },  { "off", false },  { "yes", false }, { "", false },  { "nan", false },
+            { "onward", false }, { "0", false },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_FLOAT_EQ (p.getValueForText (c.text), c.on ? 1.0f : 0.0f) << id << " '" << c.text << "'";
+    }
+}
+
+TEST_F (TunerParameters, ResponseDefaultOverride)
+{
+    auto* response = dynamic_cast<tuner::ResponseParameter*> (&parameter ("response"));
+    ASSERT_NE (response, nullptr);
+
+    auto& asParameter = static_cast<juce::AudioProcessorParameter&> (*response);
+    EXPECT_FLOAT_EQ (response->defaultOverride.load(), -1.0f);
+    EXPECT_FLOAT_EQ (asParameter.getDefaultValue(), 0.5f);
+
+    struct Case { float moved; float defaultValue; };
+    for (const auto c : { Case { 0.8f, 0.8f }, Case { 0.0f, 0.0f }, Case { -1.0f, 0.5f }, Case { 1.0f, 1.0f },
+                          Case { -0.01f, 0.5f } })
+    {
+        response->defaultOverride = c.moved;
+        EXPECT_FLOAT_EQ (asParameter.getDefaultValue(), c.defaultValue) << c.moved;
+    }
+
+    // The override moves the default only, never the factory value.
+    EXPECT_FLOAT_EQ (response->factoryNormalised(), 0.5f);
+}
+
+//==============================================================================
+TEST (ParameterFactories, FactoryValuesDefaultToTheDefaultValue)
+{
+    const juce::NormalisableRange<float> range { 0.0f, 10.0f, 0.5f, 1.0f };
+
+    EXPECT_FLOAT_EQ (params::makeFloat ("a", "A", range, 2.0f, {}, 1, std::nullopt)->factoryNormalised(), 0.2f);
+    EXPECT_FLOAT_EQ (params::makeFloat ("a", "A", range, 2.0f, {}, 1, 7.5f)->factoryNormalised(), 0.75f);
+    // Outside the range: clamped to 0..1.
+    EXPECT_FLOAT_EQ (params::makeFloat ("a", "A", range, 2.0f, {}, 1, 20.0f)->factoryNormalised(), 1.0f);
+
+    EXPECT_FLOAT_EQ (params::toggle ("t", "T", true, "Off", "On", std::nullopt)->factoryNormalised(), 1.0f);
+    EXPECT_FLOAT_EQ (params::toggle ("t", "T", true, "Off", "On", false)->factoryNormalised(), 0.0f);
+    EXPECT_FLOAT_EQ (params::toggle ("t", "T", false, "Off", "On", true)->factoryNormalised(), 1.0f);
+
+    // The default value itself is untouched by the factory value.
+    auto t = params::toggle ("t", "T", false, "Off", "On", true);
+    EXPECT_FALSE (t->get());
+}
+
+TEST (ParameterFactories, DecimalsAndLabels)
+{
+    const juce::NormalisableRange<float> range { 0.0f, 100.0f };
+    auto gain = params::makeFloat ("gain", "Gain", range, 0.0f, "dB", 2, std::nullopt);
+    auto plain = params::makeFloat ("plain", "Plain", range, 0.0f, {}, 1, std::nullopt);
+
+    EXPECT_EQ (textOf (*gain, 3.14159f), "3.14 dB");
+    EXPECT_EQ (textOf (*plain, 3.14159f), "3.1");
+    EXPECT_FLOAT_EQ (plainOf (*gain, "12.5 DB"), 12.5f);
+    EXPECT_FLOAT_EQ (plainOf (*gain, "12.5"), 12.5f);
+    EXPECT_FLOAT_EQ (plainOf (*plain, "12.5 dB"), 12.5f);
+    EXPECT_EQ (gain->getLabel(), "dB");
+    EXPECT_EQ (gain->paramID, "gain");
+    EXPECT_EQ (gain->getName (100), "Gain");
+}
+
+} // namespace
+} // namespace norvek
