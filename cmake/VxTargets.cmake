@@ -9,35 +9,71 @@ target_compile_options(vx_warnings INTERFACE -Werror=return-type)
 add_library(vx_config INTERFACE)
 target_link_libraries(vx_config INTERFACE juce::juce_recommended_config_flags)
 
-# The JUCE modules, compiled once into one static library that every
-# executable of the project links.
-add_library(vx_juce STATIC)
-target_link_libraries(vx_juce
+# The product: "VX-750 Tuner" by "Norvek" as VST3, LV2 and a standalone
+# application. JUCE's modules are compiled once, in the plug-in's shared-code
+# target; tests and tools reach them through vx_juce.
+set(VX_LV2_URI "urn:norvek:vx-750-tuner")
+
+juce_add_plugin(VX750Tuner
+    PRODUCT_NAME "VX-750 Tuner"
+    COMPANY_NAME "Norvek"
+    VERSION ${PROJECT_VERSION}
+    BUNDLE_ID "com.norvek.vx750tuner"
+    DESCRIPTION "Chromatic instrument tuner"
+    PLUGIN_MANUFACTURER_CODE Nrvk
+    PLUGIN_CODE Vx75
+    FORMATS VST3 LV2 Standalone
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    VST3_CATEGORIES Fx Analyzer
+    LV2URI "${VX_LV2_URI}"
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+target_link_libraries(VX750Tuner
     PRIVATE
-        juce::juce_core
-        juce::juce_events
-        juce::juce_data_structures
-        juce::juce_audio_basics
-        juce::juce_audio_formats
-        juce::juce_graphics
-        juce::juce_gui_basics
-        juce::juce_gui_extra
-        juce::juce_audio_processors
+        juce::juce_audio_utils
         # Debian's JUCE decodes images with the system's libpng and libjpeg.
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS
     PUBLIC
         vx_config)
-target_compile_definitions(vx_juce
+
+target_compile_definitions(VX750Tuner
     PUBLIC
         JUCE_WEB_BROWSER=0
         JUCE_USE_CURL=0
         JUCE_USE_FLAC=0
         JUCE_USE_OGGVORBIS=0
+        JUCE_ALSA=1
+        JUCE_JACK=1
         JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_STANDALONE_APPLICATION=1)
-# Re-export what the module targets give their users (include paths and the
-# JUCE_MODULE_AVAILABLE_ definitions) without compiling their sources again.
-target_include_directories(vx_juce INTERFACE
-    $<TARGET_PROPERTY:vx_juce,INCLUDE_DIRECTORIES>)
-target_compile_definitions(vx_juce INTERFACE
-    $<TARGET_PROPERTY:vx_juce,COMPILE_DEFINITIONS>)
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        # Debian's JUCE ignores LV2URI; without this the manifest's URI would
+        # be the product name, which LV2 hosts reject.
+        JucePlugin_LV2URI="${VX_LV2_URI}"
+        # The project's own test host loads the built bundles.
+        JUCE_PLUGINHOST_VST3=1
+        JUCE_PLUGINHOST_LV2=1)
+
+# Re-export what the module targets give the shared code (include paths and
+# definitions), so that our libraries, tests and tools compile against the
+# same configuration without compiling JUCE again.
+target_include_directories(VX750Tuner INTERFACE
+    $<TARGET_PROPERTY:VX750Tuner,INCLUDE_DIRECTORIES>)
+target_compile_definitions(VX750Tuner INTERFACE
+    $<TARGET_PROPERTY:VX750Tuner,COMPILE_DEFINITIONS>)
+
+add_library(vx_juce INTERFACE)
+target_link_libraries(vx_juce INTERFACE VX750Tuner)
+
+# The plug-in formats get the product's code (the processor and everything it
+# uses) from vx_core, which in turn links the shared code.
+function(vx_link_product_formats)
+    foreach(format VST3 LV2 Standalone)
+        if(TARGET VX750Tuner_${format})
+            target_link_libraries(VX750Tuner_${format} PRIVATE vx_core)
+        endif()
+    endforeach()
+endfunction()

@@ -9,6 +9,13 @@ VX_BUILD_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 
+# What the tests that run the real hosts need besides: a display (Xvfb) and
+# its X library, a JACK server with the dummy driver and its clients, the LV2
+# tools and jalv.
+VX_TEST_PACKAGES=(
+    xvfb xauth libx11-dev jackd2 lilv-utils jalv
+)
+
 vx_install_missing() {
     local missing=()
     local pkg

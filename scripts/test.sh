@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
-vx_install_missing "${VX_BUILD_PACKAGES[@]}"
+vx_install_missing "${VX_BUILD_PACKAGES[@]}" "${VX_TEST_PACKAGES[@]}"
 vx_build
 ctest --test-dir "$VX_BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "EngineFeed.h"
+#include "PitchAnalyzer.h"
+#include "Processor.h"
+#include "TunerState.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+// The tuner's audio processor: passes audio through, mutes it on request and
+// feeds the pitch engine, whose analysis side runs on its own worker thread.
+class VX750Processor : public norvek::Processor,
+                       public juce::AudioProcessorParameter::Listener,
+                       public juce::AsyncUpdater
+{
+public:
+    VX750Processor();
+    ~VX750Processor() override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+
+    // The tuner's face is not part of this build yet: the processor says so
+    // honestly instead of offering an empty window.
+    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    void processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    // Copies between the instance's display settings and the shared preferences.
+    void applyRemembered();
+    void rememberMode();
+    void rememberFlats();
+    void rememberResponse();
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout();
+    static norvek::BusLayouts makeBusLayouts();
+
+    norvek::tuner::TunerState tunerState;
+    norvek::tuner::PitchAnalyzer analyzer;
+
+    // The editor's automatic mute; set and cleared by atomic exchange.
+    std::atomic<bool> autoMute { false };
+
+private:
+    class AnalysisWorker : public juce::Thread
+    {
+    public:
+        explicit AnalysisWorker (norvek::tuner::PitchAnalyzer& engine) : juce::Thread ("Tuner analysis"), analyzer (engine) {}
+
+        void run() override
+        {
+            while (! threadShouldExit())
+            {
+                analyzer.analyse();
+                wait (10);
+            }
+        }
+
+    private:
+        norvek::tuner::PitchAnalyzer& analyzer;
+    };
+
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+    void handleAsyncUpdate() override;
+
+    AnalysisWorker worker { analyzer };
+    juce::AudioBuffer<float> scratch;
+    norvek::tuner::EngineFeed feed { tunerState };
+
+    std::atomic<float>* rawReference = nullptr;
+    std::atomic<float>* rawResponse = nullptr;
+    std::atomic<float>* rawMute = nullptr;
+    std::atomic<float>* rawBypass = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VX750Processor)
+};

@@ -1,0 +1,336 @@
+// The tuner processor in-process: its audio path, the engine fed from the
+// chosen source with the analysis worker running, and an audio thread that
+// never touches the heap.
+
+#include "PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <thread>
+
+// Counts heap allocations made on a thread while it is being watched.
+namespace
+{
+thread_local bool watching = false;
+std::atomic<long> watchedAllocations { 0 };
+} // namespace
+
+void* operator new (std::size_t size)
+{
+    if (watching)
+        watchedAllocations.fetch_add (1);
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size) { return operator new (size); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+
+namespace
+{
+// Every test runs with a throw-away HOME, so the processor's preferences and
+// data folders never reach the real one, and with JUCE's message thread set up.
+class ProcessorEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        home = juce::File::createTempFile ("vx-processor-home");
+        home.createDirectory();
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+
+    void TearDown() override
+    {
+        juceInit.reset();
+        home.deleteRecursively();
+    }
+
+private:
+    juce::File home;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInit;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment (new ProcessorEnvironment);
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+
+void setParameter (VX750Processor& p, const char* id, float plainValue)
+{
+    auto* parameter = p.apvts.getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+// Fills channel `channel` with a sine continuing from sample index `start`.
+void fillSine (juce::AudioBuffer<float>& buffer, int channel, double hz, juce::int64 start, float amplitude)
+{
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        buffer.setSample (channel, i, amplitude * (float) std::sin (2.0 * M_PI * hz * (double) (start + i) / kRate));
+}
+
+struct Fixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        processor = std::make_unique<VX750Processor>();
+        processor->prepareToPlay (kRate, kBlock);
+    }
+
+    // Runs `seconds` of audio in real-time-sized blocks, paced like a device,
+    // with `fill` writing each block; returns the reading at the end.
+    template <typename Fill>
+    norvek::tuner::PitchReading run (double seconds, Fill&& fill)
+    {
+        juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), kBlock);
+        juce::MidiBuffer midi;
+        const auto blocks = (int) std::ceil (seconds * kRate / kBlock);
+        auto next = std::chrono::steady_clock::now();
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            buffer.clear();
+            fill (buffer, (juce::int64) b * kBlock);
+            processor->processBlock (buffer, midi);
+            lastOutput.makeCopyOf (buffer);
+            next += std::chrono::microseconds ((long) (1.0e6 * kBlock / kRate));
+            std::this_thread::sleep_until (next);
+        }
+
+        // Give the worker its last step.
+        std::this_thread::sleep_for (std::chrono::milliseconds (30));
+        return processor->analyzer.reading.read();
+    }
+
+    std::unique_ptr<VX750Processor> processor;
+    juce::AudioBuffer<float> lastOutput;
+};
+
+using TunerProcessor = Fixture;
+} // namespace
+
+TEST_F (TunerProcessor, PluginLayoutHasSidechainAndStartsStereo)
+{
+    ASSERT_EQ (processor->getBusCount (true), 2);
+    EXPECT_EQ (processor->getBus (true, 0)->getName(), "In");
+    EXPECT_EQ (processor->getBus (true, 1)->getName(), "Sidechain");
+    EXPECT_EQ (processor->getBus (true, 1)->getDefaultLayout(), juce::AudioChannelSet::mono());
+    EXPECT_EQ (processor->getBus (false, 0)->getName(), "Out");
+    EXPECT_EQ (processor->getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (processor->getMainBusNumOutputChannels(), 2);
+    EXPECT_EQ (processor->getBypassParameter(), processor->apvts.getParameter ("bypass"));
+    EXPECT_FALSE (processor->hasEditor());
+}
+
+TEST_F (TunerProcessor, ToneReadsA4WithinATenthOfACentIn300Ms)
+{
+    const auto reading = run (0.3, [] (auto& buffer, juce::int64 start)
+    {
+        fillSine (buffer, 0, 440.0, start, 0.1f);
+        fillSine (buffer, 1, 440.0, start, 0.1f);
+    });
+
+    EXPECT_EQ (reading.midiNote, 69);
+    EXPECT_NEAR (reading.cents, 0.0f, 0.1f);
+    EXPECT_NEAR (reading.frequencyHz, 440.0f, 0.03f);
+}
+
+TEST_F (TunerProcessor, SidechainSourceIsAnalysedWhileMainInputPassesThrough)
+{
+    processor->tunerState.source.set ((int) norvek::tuner::Source::external);
+
+    const auto reading = run (0.3, [] (auto& buffer, juce::int64 start)
+    {
+        // Main input silent, the tone only on the side-chain (channel 2).
+        fillSine (buffer, 2, 440.0, start, 0.1f);
+    });
+
+    EXPECT_EQ (reading.midiNote, 69);
+    EXPECT_NEAR (reading.cents, 0.0f, 0.1f);
+    EXPECT_EQ (lastOutput.getMagnitude (0, 0, kBlock), 0.0f);
+    EXPECT_EQ (lastOutput.getMagnitude (1, 0, kBlock), 0.0f);
+}
+
+TEST_F (TunerProcessor, MainSourceIgnoresTheSidechain)
+{
+    const auto reading = run (0.3, [] (auto& buffer, juce::int64 start) { fillSine (buffer, 2, 440.0, start, 0.1f); });
+    EXPECT_EQ (reading.midiNote, -1);
+    EXPECT_EQ (reading.frequencyHz, 0.0f);
+}
+
+TEST_F (TunerProcessor, SidechainChosenWithoutSidechainBusFeedsSilence)
+{
+    // The host has disabled the side-chain. A tone is shown from the main
+    // input, then the source switches to the missing side-chain: the engine
+    // gets silence, its gate closes and the note runs out after its hold.
+    processor->releaseResources();
+    auto layout = processor->getBusesLayout();
+    layout.inputBuses.getReference (1) = juce::AudioChannelSet::disabled();
+    ASSERT_TRUE (processor->setBusesLayout (layout));
+    processor->prepareToPlay (kRate, kBlock);
+
+    auto tone = [] (auto& buffer, juce::int64 start) { fillSine (buffer, 0, 440.0, start, 0.1f); };
+    ASSERT_EQ (run (0.3, tone).midiNote, 69);
+
+    processor->tunerState.source.set ((int) norvek::tuner::Source::external);
+    EXPECT_EQ (run (0.5, tone).midiNote, 69) << "the note is held for its hold time";
+    EXPECT_EQ (run (0.5, tone).midiNote, -1);
+    EXPECT_TRUE (processor->analyzer.isGated());
+}
+
+TEST (TunerProcessorAudioPath, MuteBypassAndAutoMuteTable)
+{
+    struct Case
+    {
+        float mute, bypass;
+        bool autoMute, silent;
+    };
+    const Case cases[] = {
+        { 0, 0, false, false },
+        { 1, 0, false, true },
+        { 1, 1, false, false }, // bypass wins over mute
+        { 0, 0, true, true },   // the editor's automatic mute
+        { 0, 1, true, false },  // ... but never while bypassed
+    };
+
+    for (const auto& c : cases)
+    {
+        VX750Processor p;
+        p.prepareToPlay (kRate, kBlock);
+        setParameter (p, "mute", c.mute);
+        setParameter (p, "bypass", c.bypass);
+        p.autoMute.store (c.autoMute);
+
+        juce::AudioBuffer<float> buffer (3, kBlock);
+        juce::MidiBuffer midi;
+        fillSine (buffer, 0, 440.0, 0, 0.5f);
+        fillSine (buffer, 1, 330.0, 0, 0.5f);
+        juce::AudioBuffer<float> input;
+        input.makeCopyOf (buffer);
+
+        p.processBlock (buffer, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < kBlock; ++i)
+                ASSERT_EQ (buffer.getSample (ch, i), c.silent ? 0.0f : input.getSample (ch, i))
+                    << "mute " << c.mute << " bypass " << c.bypass << " autoMute " << c.autoMute;
+    }
+}
+
+TEST (TunerProcessorAudioPath, MonoInputFillsEveryOutputChannel)
+{
+    // The standalone's mono-to-stereo layout, through its own bus set-up.
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    VX750Processor standalone;
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined;
+    EXPECT_EQ (standalone.getBusCount (true), 1);
+    auto monoToStereo = standalone.getBusesLayout();
+    monoToStereo.inputBuses.getReference (0) = juce::AudioChannelSet::mono();
+    monoToStereo.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
+    ASSERT_TRUE (standalone.setBusesLayout (monoToStereo));
+    standalone.prepareToPlay (kRate, kBlock);
+
+    juce::AudioBuffer<float> buffer (2, kBlock);
+    juce::MidiBuffer midi;
+    fillSine (buffer, 0, 440.0, 0, 0.5f);
+    standalone.processBlock (buffer, midi);
+
+    for (int i = 0; i < kBlock; ++i)
+        ASSERT_EQ (buffer.getSample (1, i), buffer.getSample (0, i));
+}
+
+TEST (TunerProcessorAudioPath, EmptyBlockPassesUntouchedAndFeedsNothing)
+{
+    VX750Processor p;
+    p.prepareToPlay (kRate, kBlock);
+    juce::AudioBuffer<float> empty (3, 0);
+    juce::MidiBuffer midi;
+    p.processBlock (empty, midi);
+    EXPECT_EQ (p.analyzer.gatedSamples.load(), 0);
+}
+
+TEST (TunerProcessorAudioPath, NonFiniteReferenceNeverReachesTheEngine)
+{
+    VX750Processor p;
+    p.prepareToPlay (kRate, kBlock);
+    juce::AudioBuffer<float> buffer (3, kBlock);
+    juce::MidiBuffer midi;
+
+    setParameter (p, "reference", 442.0f);
+    p.processBlock (buffer, midi);
+    ASSERT_EQ (p.analyzer.referenceHz.load(), 442.0f);
+
+    for (float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity() })
+    {
+        p.apvts.getRawParameterValue ("reference")->store (bad);
+        p.processBlock (buffer, midi);
+        EXPECT_EQ (p.analyzer.referenceHz.load(), 442.0f);
+    }
+}
+
+TEST (TunerProcessorAudioPath, HoldSettingsFollowTheSampleRate)
+{
+    for (auto [rate, samples] : { std::pair { 44100.0, 30870 }, std::pair { 48000.0, 33600 } })
+    {
+        VX750Processor p;
+        p.prepareToPlay (rate, kBlock);
+        juce::AudioBuffer<float> buffer (3, kBlock);
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+        EXPECT_EQ (p.analyzer.holdSamples.load(), samples);
+        EXPECT_EQ (p.analyzer.confirmCount.load(), 2);
+
+        // "response" plays no part in the audio path.
+        setParameter (p, "response", 0.9f);
+        p.processBlock (buffer, midi);
+        EXPECT_EQ (p.analyzer.holdSamples.load(), samples);
+    }
+}
+
+TEST_F (TunerProcessor, ProcessBlockNeverAllocates)
+{
+    juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), kBlock);
+    juce::MidiBuffer midi;
+
+    // Warm up, then watch a few seconds' worth of blocks of every kind:
+    // tone, silence, mute, bypass and the side-chain source.
+    for (int b = 0; b < 50; ++b)
+    {
+        fillSine (buffer, 0, 440.0, (juce::int64) b * kBlock, 0.1f);
+        processor->processBlock (buffer, midi);
+    }
+
+    watchedAllocations.store (0);
+    for (int b = 0; b < 400; ++b)
+    {
+        if (b == 100)
+            processor->apvts.getRawParameterValue ("mute")->store (1.0f);
+        if (b == 150)
+            processor->apvts.getRawParameterValue ("bypass")->store (1.0f);
+        if (b == 200)
+            processor->tunerState.source.mirror->store (1);
+        if (b % 7 == 0)
+            buffer.clear();
+        else
+            fillSine (buffer, b % 3, 440.0, (juce::int64) b * kBlock, 0.1f);
+
+        watching = true;
+        processor->processBlock (buffer, midi);
+        watching = false;
+    }
+
+    EXPECT_EQ (watchedAllocations.load(), 0);
+}

@@ -1,0 +1,128 @@
+#include "HostedPlugin.h"
+
+namespace norvek::host
+{
+namespace
+{
+// Where JUCE's VST3 host keeps the plug-in component's state.
+const juce::String kVst3StateTag { "VST3PluginState" };
+const juce::String kVst3ComponentTag { "IComponent" };
+
+// The LV2 state property JUCE's LV2 plug-ins keep their state string under.
+const juce::String kLv2StateKey = juce::String (VX_LV2_URI) + ":StateString>";
+
+// The base64 text of the LV2 state string inside a Turtle document, as the
+// range of its characters; empty when there is none.
+juce::Range<int> lv2StateText (const juce::String& turtle)
+{
+    const int key = turtle.indexOf (kLv2StateKey);
+    if (key < 0)
+        return {};
+
+    const int open = turtle.indexOfChar (key + kLv2StateKey.length(), '"');
+    const int close = open < 0 ? -1 : turtle.indexOfChar (open + 1, '"');
+    return close < 0 ? juce::Range<int>() : juce::Range<int> (open + 1, close);
+}
+
+juce::ValueTree sessionFromBase64 (const juce::String& text)
+{
+    juce::MemoryBlock bytes;
+    if (! bytes.fromBase64Encoding (text))
+        return {};
+
+    // Anything after the tree (JUCE's VST3 wrapper appends its own data) is
+    // not part of the session.
+    return juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
+}
+
+juce::String sessionAsBase64 (const juce::ValueTree& session)
+{
+    juce::MemoryOutputStream out;
+    session.writeToStream (out);
+    return out.getMemoryBlock().toBase64Encoding();
+}
+
+juce::String textOf (const juce::MemoryBlock& block) { return block.toString(); }
+
+} // namespace
+
+const char* formatName (Format format) { return format == Format::vst3 ? "VST3" : "LV2"; }
+
+PluginLoader::PluginLoader() { manager.addDefaultFormats(); }
+
+juce::PluginDescription PluginLoader::describe (Format format, juce::String& error)
+{
+    for (auto* candidate : manager.getFormats())
+    {
+        if (candidate->getName() != formatName (format))
+            continue;
+
+        juce::OwnedArray<juce::PluginDescription> found;
+        candidate->findAllTypesForFile (found, format == Format::vst3 ? VX_VST3_BUNDLE : VX_LV2_URI);
+
+        if (found.size() == 1)
+            return *found.getFirst();
+
+        error = juce::String (formatName (format)) + " found " + juce::String (found.size()) + " plug-ins";
+        return {};
+    }
+
+    error = juce::String ("no ") + formatName (format) + " hosting in this build";
+    return {};
+}
+
+std::unique_ptr<juce::AudioPluginInstance> PluginLoader::load (Format format, double sampleRate, int blockSize,
+                                                               juce::String& error)
+{
+    const auto description = describe (format, error);
+    if (description.name.isEmpty())
+        return nullptr;
+
+    return manager.createPluginInstance (description, sampleRate, blockSize, error);
+}
+
+juce::ValueTree sessionIn (Format format, const juce::MemoryBlock& hostState)
+{
+    if (format == Format::vst3)
+    {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        const auto* component = xml != nullptr && xml->hasTagName (kVst3StateTag)
+                                  ? xml->getChildByName (kVst3ComponentTag)
+                                  : nullptr;
+        return component != nullptr ? sessionFromBase64 (component->getAllSubText()) : juce::ValueTree();
+    }
+
+    const auto turtle = textOf (hostState);
+    const auto text = lv2StateText (turtle);
+    return text.isEmpty() ? juce::ValueTree() : sessionFromBase64 (turtle.substring (text.getStart(), text.getEnd()));
+}
+
+juce::MemoryBlock withSession (Format format, const juce::MemoryBlock& hostState, const juce::ValueTree& session)
+{
+    juce::MemoryBlock result;
+
+    if (format == Format::vst3)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        auto* component = xml != nullptr && xml->hasTagName (kVst3StateTag) ? xml->getChildByName (kVst3ComponentTag)
+                                                                             : nullptr;
+        if (component == nullptr)
+            return result;
+
+        component->deleteAllTextElements();
+        component->addTextElement (sessionAsBase64 (session));
+        juce::AudioProcessor::copyXmlToBinary (*xml, result);
+        return result;
+    }
+
+    const auto turtle = textOf (hostState);
+    const auto text = lv2StateText (turtle);
+    if (text.isEmpty())
+        return result;
+
+    const auto replaced = turtle.replaceSection (text.getStart(), text.getLength(), sessionAsBase64 (session));
+    result.append (replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
+    return result;
+}
+
+} // namespace norvek::host

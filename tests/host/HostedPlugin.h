@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <ostream>
+
+namespace norvek::host
+{
+
+// The plug-in formats the test host loads the built bundles in.
+enum class Format
+{
+    vst3,
+    lv2
+};
+
+const char* formatName (Format format);
+inline void PrintTo (Format format, std::ostream* os) { *os << formatName (format); }
+
+// Loads the product the way a DAW does: through JUCE's format manager, the
+// VST3 by its bundle path, the LV2 by its URI from ~/.lv2.
+class PluginLoader
+{
+public:
+    PluginLoader();
+
+    // The product's description as the format reports it; an empty
+    // description (no name) and a message when the format finds nothing.
+    juce::PluginDescription describe (Format format, juce::String& error);
+
+    // A new instance, or null with the format's message.
+    std::unique_ptr<juce::AudioPluginInstance> load (Format format, double sampleRate, int blockSize,
+                                                     juce::String& error);
+
+private:
+    juce::AudioPluginFormatManager manager;
+};
+
+// A host keeps a plug-in's state in the format's own envelope: VST3 state
+// goes into JUCE's "VST3PluginState" XML, LV2 state into a Turtle document
+// holding the plug-in's base64 string. These reach the product's session
+// inside it, so that a test can read and set fields no host parameter shows.
+juce::ValueTree sessionIn (Format format, const juce::MemoryBlock& hostState);
+
+// hostState with its session replaced by session; empty when hostState has
+// no session where the format keeps it.
+juce::MemoryBlock withSession (Format format, const juce::MemoryBlock& hostState, const juce::ValueTree& session);
+
+} // namespace norvek::host

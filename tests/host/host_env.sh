@@ -1,0 +1,80 @@
+# Shared by the host test scripts (sourced): a temporary HOME, a JACK server
+# with the dummy driver under a name of its own, and a cleanup that stops
+# whatever the test started, however the test ends.
+#
+# After vx_host_env_begin: $VX_TMP (removed at exit), HOME inside it,
+# vx_fail, vx_start_jack (sets JACK_DEFAULT_SERVER for the clients),
+# vx_track PID (stopped at exit) and vx_stop PID SECONDS.
+
+vx_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+VX_PIDS=()
+
+vx_track() {
+    VX_PIDS+=("$1")
+}
+
+# Ends a process we started: SIGTERM, then SIGKILL after the grace time.
+# Returns its exit status (128 + signal when it had to be killed).
+vx_stop() {
+    local pid="$1" grace="${2:-5}" waited=0
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -TERM "$pid" 2>/dev/null || true
+        while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt $((grace * 10)) ]; do
+            sleep 0.1
+            waited=$((waited + 1))
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+    fi
+    wait "$pid" 2>/dev/null
+}
+
+vx_cleanup() {
+    local i
+    # Clients first, the JACK server last.
+    for ((i = ${#VX_PIDS[@]} - 1; i >= 0; i--)); do
+        vx_stop "${VX_PIDS[$i]}" 3 || true
+    done
+    [ -n "${VX_TMP:-}" ] && rm -rf "$VX_TMP"
+}
+
+vx_host_env_begin() {
+    VX_TMP="$(mktemp -d "${TMPDIR:-/tmp}/vx-host.XXXXXX")"
+    trap vx_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    export HOME="$VX_TMP/home"
+    mkdir -p "$HOME"
+    unset XDG_CONFIG_HOME
+}
+
+# Starts "jackd -d dummy" at 48 kHz, 512 frames, under a unique server name,
+# and waits until it accepts clients.
+vx_start_jack() {
+    export JACK_DEFAULT_SERVER="vx-test-$$-$RANDOM"
+    jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 512 >"$VX_TMP/jackd.log" 2>&1 &
+    VX_JACKD_PID=$!
+    vx_track "$VX_JACKD_PID"
+    # jack_wait complains on stderr until the server answers.
+    if ! timeout 15 jack_wait -w >"$VX_TMP/jack_wait.log" 2>&1; then
+        cat "$VX_TMP/jackd.log" "$VX_TMP/jack_wait.log" >&2
+        vx_fail "the JACK dummy server '$JACK_DEFAULT_SERVER' did not start"
+    fi
+}
+
+# Whether the JACK port exists now.
+vx_has_port() {
+    grep -qxF "$1" <<<"$(jack_lsp 2>/dev/null)"
+}
+
+# Fails unless every named JACK port exists.
+vx_expect_ports() {
+    local ports port
+    ports="$(jack_lsp)"
+    for port in "$@"; do
+        grep -qxF "$port" <<<"$ports" || vx_fail "JACK port '$port' missing; ports: $(tr '\n' ' ' <<<"$ports")"
+    done
+}

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The LV2 bundle in the LV2 tools: lv2ls lists the URI, lv2info shows the
+# plug-in with its ports and parameters, and jalv runs it on a JACK server
+# for a few seconds without an error.
+#
+# Usage: lv2_tools_test.sh <LV2 bundle folder> <plug-in URI>
+set -euo pipefail
+
+bundle="$1"
+uri="$2"
+source "$(dirname "$0")/host_env.sh"
+vx_host_env_begin
+
+[ -d "$bundle" ] || vx_fail "no LV2 bundle at $bundle"
+mkdir -p "$HOME/.lv2"
+ln -s "$bundle" "$HOME/.lv2/"
+export LV2_PATH="$HOME/.lv2"
+
+# lv2ls ------------------------------------------------------------------------
+listed="$(lv2ls)"
+grep -qxF "$uri" <<<"$listed" || vx_fail "lv2ls does not list $uri: $listed"
+echo "lv2ls lists $uri"
+
+# lv2info ----------------------------------------------------------------------
+info="$(lv2info "$uri")" || vx_fail "lv2info failed for $uri"
+grep -qE '^\s*Name:\s+VX-750 Tuner$' <<<"$info" || vx_fail "lv2info shows no name 'VX-750 Tuner'"
+grep -qE '^\s*Author:\s+Norvek$' <<<"$info" || vx_fail "lv2info shows no author 'Norvek'"
+
+# Audio ports by group: "In" (the main input) two, "Sidechain" one, "Out" two.
+# Prints "symbol group" for each audio port.
+audio_ports() {
+    awk '
+        /^\tPort [0-9]+:/ { audio = 0; sym = ""; grp = "" }
+        /AudioPort/       { audio = 1 }
+        /Symbol:/         { sym = $2 }
+        /Group:/          { grp = $2; sub(/.*:/, "", grp) }
+        /^$/              { if (audio && sym != "") print sym, grp; audio = 0; sym = "" }
+    ' <<<"$info"
+}
+ports="$(audio_ports)"
+expected_ports="audio_in_1 input_group_1
+audio_in_2 input_group_1
+audio_in_3 input_group_2
+audio_out_1 output_group_1
+audio_out_2 output_group_1"
+[ "$ports" = "$expected_ports" ] || vx_fail "lv2info audio ports differ: got
+$ports"
+
+symbols="$(awk '/Symbol:/ { print $2 }' <<<"$info" | tr '\n' ' ')"
+[ "$symbols" = "audio_in_1 audio_in_2 audio_in_3 audio_out_1 audio_out_2 in out latency freeWheeling enabled " ] \
+    || vx_fail "lv2info ports are '$symbols'"
+echo "lv2info shows the ports: main input 2, side-chain 1, output 2, atom in and out, latency, free-wheeling, enabled"
+
+# The four parameters, readable and writable through patch messages; they
+# show in the plug-in's description, which lv2info -p writes out.
+dump="$VX_TMP/plugin.ttl"
+lv2info -p "$dump" "$uri" >/dev/null || vx_fail "lv2info -p failed"
+for relation in writable readable; do
+    listed="$(awk -v rel="patch#$relation>" '
+        index($0, rel) { on = 1 }
+        on { while (match($0, /<[^>]+>/)) { print substr($0, RSTART + 1, RLENGTH - 2); $0 = substr($0, RSTART + RLENGTH) } }
+        on && /;[ \t]*$/ { on = 0 }
+    ' "$dump" | grep -F "$uri:" | sort | tr '\n' ' ')"
+    [ "$listed" = "$uri:bypass $uri:mute $uri:reference $uri:response " ] \
+        || vx_fail "lv2info: parameters $relation are '$listed'"
+done
+echo "lv2info shows the parameters reference, response, mute and bypass"
+
+# jalv on a JACK dummy server --------------------------------------------------
+vx_start_jack
+
+client="vx-jalv-$$"
+mkfifo "$VX_TMP/jalv.in"
+jalv -x -n "$client" "$uri" <"$VX_TMP/jalv.in" >"$VX_TMP/jalv.out" 2>"$VX_TMP/jalv.err" &
+jalv_pid=$!
+vx_track "$jalv_pid"
+# jalv's console leaves at the end of its input: keep it open.
+exec 3>"$VX_TMP/jalv.in"
+
+ready=0
+for _ in $(seq 50); do
+    if vx_has_port "$client:audio_out_2"; then
+        ready=1
+        break
+    fi
+    kill -0 "$jalv_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ "$ready" = 1 ] || vx_fail "jalv did not come up: $(cat "$VX_TMP/jalv.out" "$VX_TMP/jalv.err")"
+
+vx_expect_ports "$client:audio_in_1" "$client:audio_in_2" "$client:audio_in_3" \
+    "$client:audio_out_1" "$client:audio_out_2"
+jack_connect system:capture_1 "$client:audio_in_1"
+jack_connect system:capture_2 "$client:audio_in_2"
+jack_connect "$client:audio_out_1" system:playback_1
+jack_connect "$client:audio_out_2" system:playback_2
+
+# jalv lists the parameters among its controls.
+echo controls >&3
+sleep 3
+kill -0 "$jalv_pid" 2>/dev/null || vx_fail "jalv stopped while running: $(cat "$VX_TMP/jalv.err")"
+
+kill -INT "$jalv_pid"
+status=0
+timeout 10 tail --pid="$jalv_pid" -f /dev/null || vx_fail "jalv did not stop on SIGINT"
+wait "$jalv_pid" || status=$?
+exec 3>&-
+
+[ "$status" = 0 ] || vx_fail "jalv exited with $status: $(cat "$VX_TMP/jalv.err")"
+if grep -qi 'error\|fail\|warning' "$VX_TMP/jalv.out" "$VX_TMP/jalv.err"; then
+    vx_fail "jalv reported: $(grep -hi 'error\|fail\|warning' "$VX_TMP/jalv.out" "$VX_TMP/jalv.err")"
+fi
+for id in reference response mute bypass; do
+    grep -q "_$id = " "$VX_TMP/jalv.out" || vx_fail "jalv lists no control for $id"
+done
+echo "jalv ran the plug-in for 3 s on JACK server $JACK_DEFAULT_SERVER and stopped cleanly"

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The standalone application under Xvfb on a JACK dummy server. Two runs:
+# the first is closed through its window (the close button's path) and
+# saves the plug-in state; the second starts from that state and quits on
+# SIGINT. Each must open the JACK device its settings name, run for five
+# seconds without an error and leave with exit code 0.
+#
+# Usage: standalone_jack_test.sh <standalone executable> <vx_close_window>
+set -euo pipefail
+
+app="$1"
+close_window="$2"
+source "$(dirname "$0")/host_env.sh"
+vx_host_env_begin
+
+[ -x "$app" ] || vx_fail "no standalone application at $app"
+[ -x "$close_window" ] || vx_fail "no vx_close_window at $close_window"
+vx_start_jack
+
+title="VX-750 Tuner"
+client="VX-750 Tuner"
+ports=("$client:in_1" "$client:in_2" "$client:out_1" "$client:out_2")
+
+# JUCE lists ALSA first: name JACK and its "system" ports in the audio setup
+# the application reads at start.
+settings="$HOME/.config/VX-750 Tuner.settings"
+mkdir -p "$(dirname "$settings")"
+cat >"$settings" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
+  </VALUE>
+</PROPERTIES>
+EOF
+
+# Starts the application under xvfb-run; sets app_pid (the application
+# itself, so that signals reach it and not xvfb-run), xvfb_pid, app_display,
+# app_xauthority and log.
+start_app() {
+    local run="$1"
+    log="$VX_TMP/standalone-$run.log"
+    local info="$VX_TMP/standalone-$run.info"
+    xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
+        bash -c '"$3" --prepare || exit 1
+                 printf "%s\n%s\n%s\n" "$$" "$DISPLAY" "${XAUTHORITY:-}" >"$1.tmp"; mv "$1.tmp" "$1"
+                 exec "$2"' \
+        _ "$info" "$app" "$close_window" >"$log" 2>&1 &
+    xvfb_pid=$!
+    vx_track "$xvfb_pid"
+
+    for _ in $(seq 100); do
+        [ -s "$info" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$info" ] || vx_fail "run $run: the application did not start: $(cat "$log")"
+    { read -r app_pid; read -r app_display; read -r app_xauthority; } <"$info"
+    vx_track "$app_pid"
+}
+
+# Waits until the application's JACK client has its ports and plays into the
+# dummy device, then lets it run for five seconds.
+expect_running() {
+    local run="$1" opened=0
+    for _ in $(seq 150); do
+        if vx_has_port "$client:out_2"; then
+            opened=1
+            break
+        fi
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ "$opened" = 1 ] || vx_fail "run $run: the application opened no JACK device: $(cat "$log")"
+    vx_expect_ports "${ports[@]}"
+
+    local connections
+    connections="$(jack_lsp -c "$client:out_1")"
+    grep -qxF "   system:playback_1" <<<"$connections" || vx_fail "run $run: out_1 plays nowhere: $connections"
+
+    sleep 5
+    kill -0 "$app_pid" 2>/dev/null || vx_fail "run $run: the application stopped while running: $(cat "$log")"
+    vx_expect_ports "${ports[@]}"
+    echo "run $run: the application opened JACK (${ports[*]}) and ran for 5 s"
+}
+
+# Waits for the application to leave; fails unless it leaves with exit code
+# 0, without an error in its output, and takes its JACK ports with it.
+expect_clean_exit() {
+    local run="$1" how="$2" status=0
+    timeout 15 tail --pid="$app_pid" -f /dev/null || vx_fail "run $run: the application did not quit on $how"
+    wait "$xvfb_pid" || status=$?
+    [ "$status" = 0 ] || vx_fail "run $run: the application exited with $status: $(cat "$log")"
+    if grep -qi 'error\|fail\|assert\|exception' "$log"; then
+        vx_fail "run $run: the application reported: $(grep -i 'error\|fail\|assert\|exception' "$log")"
+    fi
+    grep -qF "$client:" <<<"$(jack_lsp)" && vx_fail "run $run: the application's JACK ports are still there"
+    echo "run $run: the application quit on $how with exit code 0"
+}
+
+# The plug-in state in the settings file: JUCE writes a memory block as its
+# byte count, a dot and its own base64.
+saved_state() {
+    sed -n 's/.*<VALUE name="filterState" val="\([^"]*\)".*/\1/p' "$settings"
+}
+
+# Run 1: closed through its window.
+start_app 1
+expect_running 1
+DISPLAY="$app_display" XAUTHORITY="$app_xauthority" "$close_window" "$title" \
+    || vx_fail "run 1: could not ask the window to close"
+expect_clean_exit 1 "a close of its window"
+
+state="$(saved_state)"
+[[ "$state" =~ ^([0-9]+)\.. ]] && [ "${BASH_REMATCH[1]}" -gt 0 ] \
+    || vx_fail "run 1: no plug-in state in the settings file: $(cat "$settings")"
+echo "run 1: the settings file holds the plug-in state (${BASH_REMATCH[1]} bytes)"
+
+# Run 2: starts from the saved state and quits on SIGINT.
+start_app 2
+expect_running 2
+kill -INT "$app_pid"
+expect_clean_exit 2 SIGINT
+
+grep -q '<DEVICESETUP deviceType="JACK"' "$settings" || vx_fail "the audio setup lost JACK: $(cat "$settings")"
+[ -n "$(saved_state)" ] || vx_fail "the plug-in state is gone from the settings file"
+echo "the settings file keeps the JACK setup and the plug-in state"
