@@ -39,6 +39,13 @@ const juce::String ProcessorBase::getName() const { return name; }
 
 void ProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // One second of delay per output channel. A nonsensical rate (0, negative,
+    // NaN, infinite) gives the shortest line rather than an undefined size.
+    const auto bypassSamples = std::isfinite (sampleRate)
+                                   ? (int) std::clamp (std::ceil (sampleRate), 1.0, (double) kMaxBypassSamples)
+                                   : 1;
+    sizeBypass (std::max (1, getTotalNumOutputChannels()), bypassSamples);
+
     lastBlockMs.store (kNoBlockMs);
 
     // A nonsensical rate (0, negative, NaN) is taken as 1 Hz: a long threshold
@@ -46,6 +53,14 @@ void ProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSamples
     const auto rate = std::isfinite (sampleRate) ? std::max (sampleRate, 1.0) : 1.0;
     const auto blockMs = (double) std::max (1, maximumExpectedSamplesPerBlock) * 1000.0 / rate;
     stallThresholdMs.store (std::max (3.0 * blockMs, kMinStallThresholdMs));
+
+    bypassSized = true;
+}
+
+void ProcessorBase::sizeBypass (int channels, int samples)
+{
+    bypassDelays.assign ((size_t) std::max (0, channels), CompensatingDelay (samples));
+    bypassPrimed = false;
 }
 
 void ProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -53,6 +68,22 @@ void ProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     const juce::ScopedNoDenormals noDenormals;
     lastBlockMs.exchange (juce::Time::getMillisecondCounterHiRes());
     processAudio (buffer, midi);
+}
+
+void ProcessorBase::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    // Before the first prepareToPlay there are no delay lines, and making them
+    // here would allocate on the audio thread: pass the block through as is.
+    if (! bypassSized)
+        return;
+
+    const auto channels = std::min (buffer.getNumChannels(), (int) bypassDelays.size());
+    const auto latency = getLatencySamples();
+
+    for (int i = 0; i < channels; ++i)
+        bypassDelays[(size_t) i].process (buffer.getWritePointer (i), buffer.getNumSamples(), latency, bypassPrimed);
+
+    bypassPrimed = true;
 }
 
 double ProcessorBase::getTailLengthSeconds() const { return 0.0; }

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "BusLayouts.h"
+#include "CompensatingDelay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <vector>
 
 namespace norvek
 {
 
 // The product-independent audio processor: buses from a BusLayouts, fixed
 // answers for programs, MIDI and tail, and every block wrapped with denormals
-// off and its start time published for the editor's stall detection.
+// off and its start time published for the editor's stall detection, and a
+// bypass that keeps the reported latency.
 class ProcessorBase : public juce::AudioProcessor
 {
 public:
@@ -20,6 +23,11 @@ public:
 
     // The lower bound of stallThresholdMs.
     static constexpr double kMinStallThresholdMs = 150.0;
+
+    // The longest bypass delay line, in samples, whatever the sample rate:
+    // one second at 768 kHz fits, and an absurd rate from a host cannot ask
+    // for gigabytes.
+    static constexpr int kMaxBypassSamples = 1 << 20;
 
     ProcessorBase (juce::String processorName, BusLayouts busLayouts);
 
@@ -33,6 +41,13 @@ public:
     // Audio thread.
     using juce::AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    // Audio thread. Passes the input through delayed by the reported latency,
+    // so a bypassed processor stays time-aligned with its active self. A block
+    // before the first prepareToPlay passes through undelayed, and channels
+    // beyond the prepared ones pass untouched: nothing here allocates.
+    using juce::AudioProcessor::processBlockBypassed;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -62,9 +77,19 @@ public:
     // host thread and read by the editor on the message thread.
     std::atomic<double> stallThresholdMs { kMinStallThresholdMs };
 
+protected:
+    // Replaces the bypass delays by `channels` fresh ones that can each delay
+    // by up to `samples`; the next bypassed block jumps straight to the
+    // reported latency. Message thread, while no block is processed.
+    void sizeBypass (int channels, int samples);
+
 private:
     const juce::String name;
     const BusLayouts layouts;
+
+    std::vector<CompensatingDelay> bypassDelays;
+    bool bypassSized = false;  // set by prepareToPlay
+    bool bypassPrimed = false; // a bypassed block has run since sizing
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessorBase)
 };

@@ -50,6 +50,20 @@ public:
         std::function<void()> notify;
     };
 
+    // What identifies one version of config.xml. File times reach JUCE in
+    // whole seconds, so the finer time, the size and a hash of the content are
+    // all compared.
+    struct AppConfigStamp
+    {
+        bool exists = false;
+        std::int64_t modified = 0; // file clock ticks
+        std::uintmax_t size = 0;
+        std::uint64_t contentHash = 0;
+
+        bool operator== (const AppConfigStamp& other) const noexcept;
+        bool operator!= (const AppConfigStamp& other) const noexcept { return ! operator== (other); }
+    };
+
     // slotCount below 1 is taken as 1.
     State (juce::Identifier stateType, int schemaVersionNumber, int slotCount);
     virtual ~State();
@@ -73,21 +87,51 @@ public:
 
     //==========================================================================
     // Plug-in session.
+
+    // The session: fields and the parameters of every slot, in JUCE's binary
+    // value-tree format. Safe on any thread. While a restore made off the
+    // message thread waits for its completion, the session written is the
+    // one that completion will leave.
     void writeSession (juce::MemoryBlock& destination);
+
+    // Restores a session; false, with nothing changed, for data that is not a
+    // well-formed session of this State's type (checked before it is parsed).
+    // Off the message thread the parameters are applied at once and the tree
+    // changes are posted to the message thread, where they leave parameters
+    // the host has moved since as they are; a posted completion is dropped
+    // when the State is gone or a later restore was made on the message thread.
     bool readSession (const void* data, int sizeInBytes);
+
+    // The session root type: the State's type followed by "_SESSION".
     juce::Identifier sessionType() const;
+
+    // The parameter half of a restore made off the message thread.
     bool restoreParamsFromSession (const void* data, int sizeInBytes);
+
+    // Adds pinned defaults to, and removes the tuning constants from, copies
+    // of the field trees about to be written.
     void writeDevValues (juce::ValueTree& global, std::vector<juce::ValueTree>& slots) const;
 
     //==========================================================================
     // Shared preferences (config.xml).
+
+    // Names the file (juce::File() for none), loads it and polls it for
+    // changes made by other instances at pollHz (none below 1).
     void setAppConfigFile (juce::File file, int pollHz);
+
+    // Reads the file into APPCONFIG. A missing file changes nothing; an
+    // unreadable or malformed one leaves APPCONFIG as it is.
     void loadAppConfig();
 
-    // Writes APPCONFIG to the named file; nothing when none is named. A failed
-    // write leaves the values in memory and is passed to the error callback.
+    // Writes APPCONFIG to the named file, through a temporary file that then
+    // replaces it; nothing when none is named. A failed write leaves the
+    // values in memory, is passed to the error callback and is tried again by
+    // the next change or poll.
     void saveAppConfig();
 
+    // Retries a failed write, else loads the file when it differs from what
+    // this State last read or wrote (time, size or content, so that two
+    // writes within one second are told apart). True when it loaded.
     bool reloadAppConfigIfChanged();
 
 protected:
@@ -121,13 +165,50 @@ protected:
 
     // Shared preferences: juce::File() means none is named.
     juce::File appConfigFile;
-    juce::Time appConfigTime;
+    AppConfigStamp appConfigSeen; // the file as last read or written here
+    bool appConfigUnsaved = false; // the last write failed
     std::function<void (const juce::String&)> appConfigErrorCallback;
     std::unique_ptr<juce::Timer> configPoll;
 
 private:
     template <typename>
     friend class Field;
+
+    // The trees a session is merged into: the State's own, or copies.
+    struct SessionTrees
+    {
+        juce::ValueTree global;
+        std::vector<juce::ValueTree> slotFields;
+        std::vector<juce::ValueTree> slotParams;
+        std::vector<bool> initialized;
+        int activeSlot = 0;
+    };
+
+    // A restore made off the message thread whose tree changes wait for it.
+    struct PendingSession
+    {
+        std::uint64_t id = 0;
+        juce::ValueTree root;
+        bool parametersApplied = false;
+    };
+
+    void writeDevValues (juce::ValueTree& global, std::vector<juce::ValueTree>& slots,
+                         const std::vector<bool>& slotInitialized) const;
+    juce::ValueTree decodeSession (const void* data, int sizeInBytes) const;
+    void mergeSession (const juce::ValueTree& root, SessionTrees& trees) const;
+
+    // Merges the session into the trees and the parameters; parameters the
+    // session already restored are left as they are now.
+    void applySession (const juce::ValueTree& root, bool parametersApplied);
+    bool applyStoredParameters (const juce::ValueTree& root);
+    bool readSessionOffMessageThread (const void* data, int sizeInBytes);
+    void completeSessionRead (std::uint64_t id);
+
+    bool loadAppConfigFile (bool onlyWhenChanged);
+    bool writeAppConfigFile();
+
+    std::vector<PendingSession> pendingSessions;
+    std::uint64_t lastPendingSession = 0;
 
     JUCE_DECLARE_NON_COPYABLE (State)
     JUCE_DECLARE_NON_MOVEABLE (State)

@@ -1,7 +1,197 @@
 #include "State.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 namespace norvek
 {
+
+namespace
+{
+    namespace fs = std::filesystem;
+
+    // config.xml holds one element with a few attributes: a file far larger,
+    // or with far more elements, is not one and is left unparsed (JUCE's
+    // parser recurses once per level of nesting).
+    constexpr std::size_t maxConfigBytes = 64 * 1024;
+    constexpr int maxConfigElements = 256;
+
+    // Calls a function on the message thread at a fixed rate.
+    class CallbackTimer : public juce::Timer
+    {
+    public:
+        explicit CallbackTimer (std::function<void()> fn) : callback (std::move (fn)) {}
+        void timerCallback() override { callback(); }
+
+    private:
+        std::function<void()> callback;
+    };
+
+    fs::path toPath (const juce::File& file) { return fs::path (file.getFullPathName().toStdString()); }
+
+    // FNV-1a: enough to tell one version of a small file from another.
+    std::uint64_t hashOf (const void* data, size_t size) noexcept
+    {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        const auto* bytes = static_cast<const std::uint8_t*> (data);
+        for (size_t i = 0; i < size; ++i)
+            h = (h ^ bytes[i]) * 0x100000001b3ull;
+        return h;
+    }
+
+    struct FileVersion
+    {
+        State::AppConfigStamp stamp;
+        juce::MemoryBlock bytes;
+        bool readable = false; // bytes hold the whole file
+    };
+
+    // The file's time and size as the file system has them (taken first, so
+    // that a write made while reading shows up as a change next time), then
+    // its content when it is small enough.
+    FileVersion versionOf (const juce::File& file)
+    {
+        FileVersion v;
+        const auto path = toPath (file);
+
+        std::error_code ec;
+        if (! fs::is_regular_file (path, ec) || ec)
+            return v;
+
+        v.stamp.exists = true;
+        const auto size = fs::file_size (path, ec);
+        v.stamp.size = ec ? 0 : size;
+        const auto time = fs::last_write_time (path, ec);
+        v.stamp.modified = ec ? 0 : (std::int64_t) time.time_since_epoch().count();
+
+        if (v.stamp.size > maxConfigBytes)
+            return v;
+
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+            return v;
+
+        in.readIntoMemoryBlock (v.bytes, (::ssize_t) maxConfigBytes + 1);
+        v.readable = v.bytes.getSize() <= maxConfigBytes;
+        v.stamp.contentHash = hashOf (v.bytes.getData(), v.bytes.getSize());
+        return v;
+    }
+
+    void removeText (juce::XmlElement& element)
+    {
+        element.deleteAllTextElements();
+        for (auto* child : element.getChildIterator())
+            removeText (*child);
+    }
+
+    // The APPCONFIG tree a file holds, whatever its root element is called;
+    // an invalid tree when it holds none.
+    juce::ValueTree parseConfig (const juce::MemoryBlock& bytes)
+    {
+        const auto* text = static_cast<const char*> (bytes.getData());
+        const auto size = (int) bytes.getSize();
+
+        if (size == 0 || ! juce::CharPointer_UTF8::isValidString (text, size))
+            return {};
+
+        // Every element starts with '<', so this bounds the nesting too.
+        if (std::count (text, text + size, '<') > maxConfigElements)
+            return {};
+
+        const auto xml = juce::XmlDocument::parse (juce::String::fromUTF8 (text, size));
+        if (xml == nullptr)
+            return {};
+
+        // A value tree has nothing to hold text between elements in.
+        removeText (*xml);
+        return juce::ValueTree::fromXml (*xml);
+    }
+
+    // Writes the bytes to a temporary file beside the target and renames it
+    // over the target, so that the target always holds either its old or its
+    // new content, never part of it. (juce::TemporaryFile deletes the
+    // target before moving the temporary file in; rename replaces it in one
+    // step.)
+    bool replaceFile (const juce::File& target, const void* data, size_t size)
+    {
+        juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
+
+        {
+            juce::FileOutputStream out (temp.getFile());
+            if (! out.openedOk() || ! out.write (data, size))
+                return false;
+
+            out.flush(); // syncs the file to disk
+            if (out.getStatus().failed())
+                return false;
+        }
+
+        std::error_code ec;
+        fs::rename (toPath (temp.getFile()), toPath (target), ec);
+        return ! ec;
+    }
+} // namespace
+
+bool State::AppConfigStamp::operator== (const AppConfigStamp& other) const noexcept
+{
+    return exists == other.exists && modified == other.modified && size == other.size
+        && contentHash == other.contentHash;
+}
+
+void State::setAppConfigFile (juce::File file, int pollHz)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        appConfigFile = std::move (file);
+        appConfigSeen = {};
+        appConfigUnsaved = false;
+    }
+
+    loadAppConfig();
+
+    configPoll.reset();
+
+    if (pollHz >= 1 && appConfigFile != juce::File())
+    {
+        configPoll = std::make_unique<CallbackTimer> ([this] { reloadAppConfigIfChanged(); });
+        configPoll->startTimerHz (pollHz);
+    }
+}
+
+void State::loadAppConfig() { loadAppConfigFile (false); }
+
+bool State::loadAppConfigFile (bool onlyWhenChanged)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (appConfigFile == juce::File())
+        return false;
+
+    const auto version = versionOf (appConfigFile);
+
+    // A missing file keeps the values in memory; the next write recreates it.
+    if (! version.stamp.exists)
+        return false;
+
+    if (onlyWhenChanged && version.stamp == appConfigSeen)
+        return false;
+
+    if (version.readable)
+    {
+        if (const auto tree = parseConfig (version.bytes); tree.isValid())
+        {
+            appConfigTree.copyPropertiesAndChildrenFrom (tree, nullptr);
+            appConfigUnsaved = false;
+        }
+    }
+
+    // Also after a parse error, so that a damaged file is not parsed again
+    // until it changes.
+    appConfigSeen = version.stamp;
+    refreshAllObservers();
+    return true;
+}
 
 void State::saveAppConfig()
 {
@@ -10,18 +200,54 @@ void State::saveAppConfig()
     if (appConfigFile == juce::File())
         return;
 
+    if (! writeAppConfigFile() && appConfigErrorCallback)
+        appConfigErrorCallback ("Couldn't write " + appConfigFile.getFullPathName() + " (no write access?)");
+}
+
+bool State::writeAppConfigFile()
+{
+    const juce::ScopedLock sl (lock);
+
     // A failure here shows up as a failed write below.
     appConfigFile.getParentDirectory().createDirectory();
 
-    bool written = false;
-    if (auto xml = appConfigTree.createXml())
-        written = xml->writeTo (appConfigFile);
+    juce::MemoryOutputStream text;
+    if (const auto xml = appConfigTree.createXml())
+        xml->writeTo (text, {});
 
-    if (! written && appConfigErrorCallback)
-        appConfigErrorCallback ("Couldn't write " + appConfigFile.getFullPathName() + " (no write access?)");
+    if (text.getDataSize() == 0 || ! replaceFile (appConfigFile, text.getData(), text.getDataSize()))
+    {
+        // Not recorded as written: the values stay in memory and the next
+        // change or poll writes them again.
+        appConfigUnsaved = true;
+        return false;
+    }
 
-    // Recorded whatever the outcome, so the next poll does not reload our own write.
-    appConfigTime = appConfigFile.getLastModificationTime();
+    appConfigUnsaved = false;
+
+    // The time and size as written, with the hash of what this State wrote:
+    // another instance's write landing meanwhile still differs in content.
+    auto written = versionOf (appConfigFile).stamp;
+    written.contentHash = hashOf (text.getData(), text.getDataSize());
+    appConfigSeen = written;
+    return true;
+}
+
+bool State::reloadAppConfigIfChanged()
+{
+    const juce::ScopedLock sl (lock);
+
+    if (appConfigFile == juce::File())
+        return false;
+
+    // A failed write is retried quietly; its error was reported when it failed.
+    if (appConfigUnsaved)
+    {
+        writeAppConfigFile();
+        return false;
+    }
+
+    return loadAppConfigFile (true);
 }
 
 } // namespace norvek

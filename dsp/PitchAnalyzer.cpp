@@ -76,7 +76,11 @@ void PitchAnalyzer::followNoise (int numSamples, float meanSquare) noexcept
 {
     const float dt = (float) numSamples / sampleRate.load (std::memory_order_relaxed);
 
-    energy += (meanSquare - energy) * (1.0f - std::exp (-dt / 0.03f));
+    // A block holding an infinite or NaN sample has no usable level; let into
+    // the follower it would leave the energy non-finite for good, and the
+    // open-rise rule would then keep the gate shut until the next prepare.
+    if (std::isfinite (meanSquare))
+        energy += (meanSquare - energy) * (1.0f - std::exp (-dt / 0.03f));
     const float energyDb = energy > 1e-12f ? 10.0f * std::log10 (energy) : -120.0f;
 
     const float peakNow = blockPeak.load (std::memory_order_relaxed);

@@ -11,7 +11,9 @@ namespace
     constexpr float kDamping = 1.41421356237f; // sqrt 2: Butterworth
     constexpr float kPi = 3.14159265358979f;
 
-    inline float flushTiny (float v) noexcept { return std::abs (v) < 1e-20f ? 0.0f : v; }
+    // Tiny states become 0 (no denormals); so do infinite or NaN ones, which
+    // one bad input sample would otherwise leave in the filter for good.
+    inline float flushTiny (float v) noexcept { return std::abs (v) < 1e-20f || ! std::isfinite (v) ? 0.0f : v; }
 }
 
 void Svf::prepare (double sampleRate, int maxBlock, float smoothingMs) noexcept

@@ -1,0 +1,265 @@
+#include "EngineTestSupport.h"
+#include "McLeodPitchDetector.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using norvek::McLeodPitchDetector;
+using norvek::test::kTwoPi;
+
+namespace
+{
+constexpr int kN = 2048;
+constexpr double kUnitRoundoff = 5.9604644775390625e-8; // 2^-24
+
+struct Signal
+{
+    std::string name;
+    std::vector<float> x;
+};
+
+std::vector<Signal> realSignals()
+{
+    const double rate = 24000.0; // the decimated rate at 48 kHz
+    std::vector<Signal> signals;
+
+    auto make = [&] (const std::string& name, auto sample)
+    {
+        std::vector<float> x ((size_t) kN);
+        for (int i = 0; i < kN; ++i)
+            x[(size_t) i] = (float) sample (i, (double) i / rate);
+        signals.push_back ({ name, std::move (x) });
+    };
+
+    make ("sine 440 Hz", [] (int, double t) { return 0.5 * std::sin (kTwoPi * 440.0 * t + 0.4); });
+
+    make ("band-limited sawtooth 110 Hz", [] (int, double t)
+    {
+        double v = 0.0;
+        for (int h = 1; h * 110.0 < 10000.0; ++h)
+            v += std::sin (kTwoPi * h * 110.0 * t) / h;
+        return 0.3 * v;
+    });
+
+    make ("decaying pluck 82.41 Hz", [] (int, double t)
+    {
+        double v = 0.0;
+        for (int h = 1; h <= 20; ++h)
+            v += std::sin (kTwoPi * h * 82.41 * std::sqrt (1.0 + 1e-4 * h * h) * t) * std::exp (-t * (3.0 + h)) / h;
+        return 0.4 * v;
+    });
+
+    norvek::test::Noise noise (99);
+    make ("sine 196 Hz with noise at 10 dB SNR", [&] (int, double t)
+    {
+        return 0.5 * std::sin (kTwoPi * 196.0 * t) + 0.194 * noise.next();
+    });
+
+    make ("quiet sine 1 kHz on a DC offset", [] (int, double t) { return 0.2 + 1e-3 * std::sin (kTwoPi * 1000.0 * t); });
+
+    make ("loud sine 61.74 Hz", [] (int, double t) { return 3.0 * std::sin (kTwoPi * 61.74 * t); });
+
+    return signals;
+}
+
+// The NSDF written out directly, in single precision.
+struct DirectNsdf
+{
+    std::vector<float> value;
+    std::vector<double> tolerance; // float rounding of both forms, from the usual summation bounds
+};
+
+DirectNsdf directNsdf (const std::vector<float>& x)
+{
+    DirectNsdf d { std::vector<float> ((size_t) kN), std::vector<double> ((size_t) kN) };
+    for (int tau = 0; tau < kN; ++tau)
+    {
+        float a = 0.0f, m = 0.0f;
+        double absProducts = 0.0;
+        for (int j = 0; j < kN - tau; ++j)
+        {
+            a += x[(size_t) j] * x[(size_t) (j + tau)];
+            m += x[(size_t) j] * x[(size_t) j] + x[(size_t) (j + tau)] * x[(size_t) (j + tau)];
+            absProducts += std::abs ((double) x[(size_t) j] * x[(size_t) (j + tau)]);
+        }
+
+        const float nsdf = 2.0f * a / m;
+        const double terms = (double) (kN - tau) + 5.0;
+        d.value[(size_t) tau] = nsdf;
+        d.tolerance[(size_t) tau] = terms * kUnitRoundoff * (4.0 * absProducts / (double) m + std::abs ((double) nsdf));
+    }
+    return d;
+}
+
+// Frequencies through the whole detection path (input window, decimation,
+// McLeod); the estimate of every window must lie within `cents`.
+struct Tone
+{
+    double hz;
+    double cents;
+};
+} // namespace
+
+TEST (McLeodPitchDetector, FastNsdfStaysWithinFloatRoundingOfTheDirectForm)
+{
+    McLeodPitchDetector detector (kN, 0.93f, 0.6f, 21.0f);
+    detector.rate = 24000.0f;
+
+    for (const auto& s : realSignals())
+    {
+        SCOPED_TRACE (s.name);
+        detector.detect (s.x.data());
+        const auto& fast = detector.getNsdf();
+        const auto direct = directNsdf (s.x);
+
+        int outside = 0;
+        double worstRatio = 0.0;
+        for (int tau = 0; tau < kN; ++tau)
+        {
+            const double diff = std::abs ((double) fast[(size_t) tau] - (double) direct.value[(size_t) tau]);
+            worstRatio = std::max (worstRatio, diff / direct.tolerance[(size_t) tau]);
+            outside += diff <= direct.tolerance[(size_t) tau] ? 0 : 1;
+        }
+        EXPECT_EQ (outside, 0) << "worst difference " << worstRatio << " of the rounding bound";
+    }
+}
+
+TEST (McLeodPitchDetector, SinesAreFoundWithinAFractionOfACent)
+{
+    // Up to about 850 Hz every window is within 0.05 cent. Higher, the peak
+    // spans fewer than 28 lags at the decimated rate and the parabolic
+    // refinement of the NSDF peak carries a bias of up to 0.1 cent (the same
+    // in exact arithmetic), so those tones get a wider bound.
+    const Tone tones[] = {
+        { 41.2, 0.05 },   { 43.65, 0.05 },  { 55.0, 0.05 },   { 73.42, 0.05 },  { 82.41, 0.05 },
+        { 97.3, 0.05 },   { 110.0, 0.05 },  { 146.83, 0.05 }, { 196.0, 0.05 },  { 261.63, 0.05 },
+        { 329.63, 0.05 }, { 440.0, 0.05 },  { 523.25, 0.05 }, { 659.26, 0.05 }, { 739.99, 0.05 },
+        { 783.99, 0.05 }, { 830.61, 0.05 }, { 880.0, 0.12 },  { 932.33, 0.12 }, { 987.77, 0.12 },
+        { 1000.0, 0.12 },
+    };
+
+    for (const double rate : { 44100.0, 48000.0 })
+    {
+        for (const auto& tone : tones)
+        {
+            SCOPED_TRACE (testing::Message() << tone.hz << " Hz at " << rate << " Hz");
+            norvek::test::ProbeAnalyzer engine;
+            engine.prepare (rate, 512);
+
+            int windows = 0;
+            double worst = 0.0;
+            float lowestClarity = 1.0f;
+            for (int block = 0; block < 24; ++block)
+            {
+                engine.feedMono (norvek::test::sine (tone.hz, rate, 512, 0.5f, 0.3, block * 512));
+                if (engine.analyse())
+                {
+                    ++windows;
+                    const float f = engine.lastEstimateHz();
+                    ASSERT_GT (f, 0.0f);
+                    worst = std::max (worst, std::abs (norvek::test::centsBetween (f, tone.hz)));
+                    lowestClarity = std::min (lowestClarity, engine.lastWindowClarity());
+                }
+            }
+
+            EXPECT_EQ (windows, 9);
+            EXPECT_LE (worst, tone.cents);
+            EXPECT_GT (lowestClarity, 0.99f);
+        }
+    }
+}
+
+TEST (McLeodPitchDetector, SilenceAndPitchesAtOrBelowTheLowestGiveNoEstimate)
+{
+    struct Case
+    {
+        const char* what;
+        double hz; // 0: silence
+        float lowerPitchHz;
+        bool found;
+    };
+
+    const Case cases[] = {
+        { "silence", 0.0, 21.0f, false },
+        { "20 Hz with the lowest pitch at 21 Hz", 20.0, 21.0f, false },
+        { "99.5 Hz with the lowest pitch at 100 Hz", 99.5, 100.0f, false },
+        { "100.5 Hz with the lowest pitch at 100 Hz", 100.5, 100.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        norvek::test::ProbeAnalyzer engine;
+        engine.prepare (48000.0, 512);
+
+        norvek::tuner::DetectorConfig config;
+        config.lowerPitchHz = c.lowerPitchHz;
+        engine.publishSettings (config);
+
+        if (c.hz > 0.0)
+            engine.stepWithSine (c.hz);
+        else
+            engine.stepWithSilence();
+
+        if (c.found)
+        {
+            EXPECT_NEAR (norvek::test::centsBetween (engine.lastEstimateHz(), c.hz), 0.0, 0.05);
+        }
+        else
+        {
+            EXPECT_EQ (engine.lastEstimateHz(), -1.0f);
+            EXPECT_EQ (engine.lastWindowClarity(), 0.0f);
+        }
+    }
+}
+
+TEST (McLeodPitchDetector, ResultExactlyAtTheLowestPitchIsRejected)
+{
+    McLeodPitchDetector detector (kN, 0.93f, 0.6f, 0.0f);
+    detector.rate = 24000.0f;
+    const auto x = norvek::test::sine (150.0, 24000.0, kN);
+
+    const float f = detector.detect (x.data());
+    ASSERT_GT (f, 0.0f);
+    const float clarity = detector.getClarity();
+
+    detector.lowerHz = f;
+    EXPECT_EQ (detector.detect (x.data()), -1.0f);
+    EXPECT_EQ (detector.getClarity(), 0.0f);
+
+    detector.lowerHz = std::nextafter (f, 0.0f);
+    EXPECT_EQ (detector.detect (x.data()), f);
+    EXPECT_EQ (detector.getClarity(), clarity);
+}
+
+TEST (McLeodPitchDetector, FlatTopKeyMaximumIsTakenAtItsIntegerLag)
+{
+    // An impulse and, k lags later, three equal samples make the NSDF take one
+    // value on lags k - 1, k and k + 1 (one lobe between zeroes). A small
+    // sample at k - 1 adds to the normalisation of lags up to k - 1 only, which
+    // puts lag k - 1 one float step below the other two: the peak at k then
+    // has l + r - 2c == 0 in float, and the parabola has no vertex.
+    constexpr int k = 100;
+    constexpr int p = 400;
+    std::vector<float> x ((size_t) kN, 0.0f);
+    x[p] = 2.0f;
+    x[p + k - 1] = x[p + k] = x[p + k + 1] = 1.0f;
+    x[k - 1] = 1.0e-3f;
+
+    McLeodPitchDetector detector (kN, 0.93f, 0.1f, 21.0f);
+    detector.rate = 24000.0f;
+    const float f = detector.detect (x.data());
+
+    const auto& nsdf = detector.getNsdf();
+    const float l = nsdf[k - 1], c = nsdf[k], r = nsdf[k + 1];
+    ASSERT_LT (l, c);
+    ASSERT_EQ (c, r);
+    ASSERT_EQ (l + r - 2.0f * c, 0.0f) << "the fixture no longer builds a flat-topped peak";
+    ASSERT_GT (c, detector.smallCutoff);
+
+    EXPECT_EQ (f, 24000.0f / (float) k);
+    EXPECT_EQ (detector.getClarity(), c);
+}
