@@ -57,15 +57,15 @@ target_compile_definitions(VX750Tuner
         JUCE_PLUGINHOST_VST3=1
         JUCE_PLUGINHOST_LV2=1)
 
-# Re-export what the module targets give the shared code (include paths and
-# definitions), so that our libraries, tests and tools compile against the
-# same configuration without compiling JUCE again.
-target_include_directories(VX750Tuner INTERFACE
-    $<TARGET_PROPERTY:VX750Tuner,INCLUDE_DIRECTORIES>)
-target_compile_definitions(VX750Tuner INTERFACE
-    $<TARGET_PROPERTY:VX750Tuner,COMPILE_DEFINITIONS>)
-
+# What the module targets give the shared code (include paths and
+# definitions), re-exported so that our libraries, tests and tools compile
+# against the same configuration without compiling JUCE again. The format
+# targets get their own definitions from JUCE and link our code link-only.
 add_library(vx_juce INTERFACE)
+target_include_directories(vx_juce INTERFACE
+    $<TARGET_PROPERTY:VX750Tuner,INCLUDE_DIRECTORIES>)
+target_compile_definitions(vx_juce INTERFACE
+    $<TARGET_PROPERTY:VX750Tuner,COMPILE_DEFINITIONS>)
 target_link_libraries(vx_juce INTERFACE VX750Tuner)
 
 # The plug-in formats get the product's code (the processor and everything it
@@ -73,7 +73,7 @@ target_link_libraries(vx_juce INTERFACE VX750Tuner)
 function(vx_link_product_formats)
     foreach(format VST3 LV2 Standalone)
         if(TARGET VX750Tuner_${format})
-            target_link_libraries(VX750Tuner_${format} PRIVATE vx_core)
+            target_link_libraries(VX750Tuner_${format} PRIVATE $<LINK_ONLY:vx_core>)
         endif()
     endforeach()
 endfunction()

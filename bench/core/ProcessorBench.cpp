@@ -61,19 +61,17 @@ void processBlockStereo512 (benchmark::State& state)
     auto processor = std::make_unique<VX750Processor>();
     processor->prepareToPlay (kRate, kBlock);
 
-    const auto tone = toneBlocks (2, 64);
+    // Blocks of a steady tone; processBlock leaves an unmuted block as it is,
+    // so every iteration sees the same input without timing a refill.
+    const auto tone = toneBlocks (2, 1);
     juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), kBlock);
+    buffer.clear();
+    for (int ch = 0; ch < 2; ++ch)
+        buffer.copyFrom (ch, 0, tone, ch, 0, kBlock);
     juce::MidiBuffer midi;
-    int block = 0;
 
     for (auto _ : state)
     {
-        state.PauseTiming();
-        for (int ch = 0; ch < 2; ++ch)
-            buffer.copyFrom (ch, 0, tone, ch, block * kBlock, kBlock);
-        block = (block + 1) % 64;
-        state.ResumeTiming();
-
         processor->processBlock (buffer, midi);
         benchmark::ClobberMemory();
     }
