@@ -60,12 +60,15 @@ target_compile_definitions(VX750Tuner
 # What the module targets give the shared code (include paths and
 # definitions), re-exported so that our libraries, tests and tools compile
 # against the same configuration without compiling JUCE again. The format
-# targets get their own definitions from JUCE and link our code link-only.
+# targets get their own definitions from JUCE.
 add_library(vx_juce INTERFACE)
 target_include_directories(vx_juce INTERFACE
     $<TARGET_PROPERTY:VX750Tuner,INCLUDE_DIRECTORIES>)
+# The format targets (they carry JUCE_TARGET_KIND_STRING) get our code through
+# vx_core too, but must keep their own JucePlugin_Build_ definitions.
+set(vx_shared_defs "$<TARGET_PROPERTY:VX750Tuner,COMPILE_DEFINITIONS>")
 target_compile_definitions(vx_juce INTERFACE
-    $<TARGET_PROPERTY:VX750Tuner,COMPILE_DEFINITIONS>)
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:JUCE_TARGET_KIND_STRING>>,$<FILTER:${vx_shared_defs},EXCLUDE,^JucePlugin_Build_|^JUCE_SHARED_CODE>,${vx_shared_defs}>")
 target_link_libraries(vx_juce INTERFACE VX750Tuner)
 
 # The plug-in formats get the product's code (the processor and everything it
@@ -73,7 +76,7 @@ target_link_libraries(vx_juce INTERFACE VX750Tuner)
 function(vx_link_product_formats)
     foreach(format VST3 LV2 Standalone)
         if(TARGET VX750Tuner_${format})
-            target_link_libraries(VX750Tuner_${format} PRIVATE $<LINK_ONLY:vx_core>)
+            target_link_libraries(VX750Tuner_${format} PRIVATE vx_core)
         endif()
     endforeach()
 endfunction()

@@ -113,4 +113,5 @@ fi
 for id in reference response mute bypass; do
     grep -q "_$id = " "$VX_TMP/jalv.out" || vx_fail "jalv lists no control for $id"
 done
-echo "jalv ran the plug-in for 3 s on JACK server $JACK_DEFAULT_SERVER and stopped cleanly"
+echo "jalv listed the four parameters, ran the plug-in between the dummy device's ports for 3 s" \
+    "on JACK server $JACK_DEFAULT_SERVER and stopped cleanly on SIGINT"
