@@ -28,6 +28,11 @@ vx_install_missing() {
 
     local sudo=""
     if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "Missing packages: ${missing[*]}" >&2
+            echo "Run this script as root, or install sudo, so that they can be installed." >&2
+            return 1
+        fi
         sudo="sudo"
     fi
     echo "Installing: ${missing[*]}"
