@@ -53,8 +53,12 @@ void MachineInfoExport::start (const juce::String& report, const juce::String& p
 //==============================================================================
 juce::Result detail::writeReportFile (const juce::File& file, const juce::String& report)
 {
-    // A link is followed, so that the file it names gets the report.
-    const auto target = file.isSymbolicLink() ? file.getLinkedTarget() : file;
+    // Links are followed, so that the file they name gets the report and
+    // the links stay.
+    auto target = file;
+
+    for (int hops = 0; target.isSymbolicLink() && hops < 40; ++hops)
+        target = target.getLinkedTarget();
 
     if (target.isDirectory())
         return juce::Result::fail ("a folder of that name exists");

@@ -38,6 +38,7 @@ std::unique_ptr<SaveDialog> makeSaveDialog (const juce::String& searchPath, bool
 class JuceSaveDialog : public SaveDialog
 {
 public:
+    // Message thread.
     void show (const juce::String& title, const juce::File& initialFile,
                const juce::String& pattern, Done done) override;
 
@@ -60,10 +61,12 @@ public:
 
     using MakeFallback = std::function<std::unique_ptr<SaveDialog>()>;
 
-    // program: the tool's executable.
+    // Message thread. program: the tool's executable; makeFallback makes the
+    // dialog that takes over when it cannot run.
     ExternalSaveDialog (juce::File program, Tool tool, MakeFallback makeFallback);
     ~ExternalSaveDialog() override;
 
+    // Message thread.
     void show (const juce::String& title, const juce::File& initialFile,
                const juce::String& pattern, Done done) override;
 

@@ -57,12 +57,19 @@ TEST (ReportFile, ALinkKeepsPointingAtTheFileThatGetsTheReport)
     const auto real = temp / "real.txt";
     const auto link = temp / "link.txt";
     ASSERT_TRUE (real.replaceWithText ("old"));
+    const auto linkToLink = temp / "chain.txt";
     ASSERT_TRUE (real.createSymbolicLink (link, false));
+    ASSERT_TRUE (link.createSymbolicLink (linkToLink, false));
 
     ASSERT_TRUE (detail::writeReportFile (link, "new\n").wasOk());
-
     EXPECT_TRUE (link.isSymbolicLink());
     EXPECT_EQ (bytesOf (real), "new\r\n");
+
+    ASSERT_TRUE (detail::writeReportFile (linkToLink, "newer\n").wasOk());
+    EXPECT_TRUE (linkToLink.isSymbolicLink());
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (bytesOf (real), "newer\r\n");
+    EXPECT_EQ (temp.names(), juce::StringArray ("chain.txt", "link.txt", "real.txt"));
 }
 
 // Fixtures that fail for root too: a folder that is a regular file, and a
