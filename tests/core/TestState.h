@@ -26,13 +26,15 @@ public:
     using State::transientTree;
 };
 
-// A fresh folder under the system's temporary folder, deleted afterwards.
+// A fresh folder under the system's temporary folder, deleted afterwards. The
+// name is unique across processes too: CTest runs test programs side by side,
+// and a name that is merely free now can be taken by another one at once.
 class TempFolder
 {
 public:
     TempFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("vx-state-test", {}, false))
+                      .getChildFile ("vx-state-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
