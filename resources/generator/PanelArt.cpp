@@ -47,7 +47,7 @@ void recess (juce::Graphics& g, const juce::Path& pocket, juce::Colour floor, fl
 }
 
 void caption (juce::Graphics& g, const juce::String& text, float centreX, float baseline, float height, juce::Colour colour,
-              const juce::String& weight = "SemiBold", float kerning = 0.22f)
+              const juce::String& weight = "SemiBold", float kerning = 0.16f)
 {
     engrave (g, textPath (interFont (weight, height).withExtraKerningFactor (kerning), text, centreX, baseline), colour, 1.6f);
 }
@@ -135,16 +135,16 @@ void meterBandArt (juce::Graphics& g)
     g.restoreState();
 
     // Scale above the band: a tick per LED, a legend every 10 cents.
-    const auto legendFont = interFont ("Medium", 40.0f).withExtraKerningFactor (0.02f);
+    const auto legendFont = interFont ("Medium", 50.0f).withExtraKerningFactor (0.02f);
     for (int i = 0; i <= 20; ++i)
     {
         const float t = (float) i;
         const auto n = meterNormal (t);
         const bool major = i % 2 == 0;
-        const auto base = meterPoint (t) + n * (half + 16.0f);
+        const auto base = meterPoint (t) + n * (half + 14.0f);
         juce::Path tick;
         tick.startNewSubPath (base);
-        tick.lineTo (base + n * (major ? 26.0f : 14.0f));
+        tick.lineTo (base + n * (major ? 22.0f : 12.0f));
         juce::Path stroke;
         juce::PathStrokeType (major ? 4.0f : 3.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded).createStrokedPath (stroke, tick);
         engrave (g, stroke, legendColour.withAlpha (i == 10 ? 1.0f : 0.8f), 1.2f);
@@ -154,8 +154,8 @@ void meterBandArt (juce::Graphics& g)
             const int cents = (i - 10) * 5;
             const juce::String text = cents == 0 ? juce::String ("0")
                                                  : (cents < 0 ? juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92")) : juce::String ("+")) + juce::String (std::abs (cents));
-            auto path = textPath (legendFont, text, 0.0f, 14.0f);
-            const auto at = meterPoint (t) + n * (half + 66.0f);
+            auto path = textPath (legendFont, text, 0.0f, 18.0f);
+            const auto at = meterPoint (t) + n * (half + 60.0f);
             path.applyTransform (juce::AffineTransform::rotation (meterAngle (t)).translated (at));
             engrave (g, path, legendColour, 1.4f);
         }
@@ -196,7 +196,7 @@ void referenceWindow (juce::Graphics& g)
                                              juce::Colours::white.withAlpha (0.0f), 0.0f, r.getCentreY(), false));
     g.fillRect (r.withHeight (r.getHeight() * 0.5f));
     g.restoreState();
-    caption (g, "REFERENCE", r.getCentreX(), 1430.0f, 30.0f, captionColour);
+    caption (g, "REFERENCE", r.getCentreX(), 1432.0f, 34.0f, captionColour);
 }
 
 void keySeats (juce::Graphics& g)
@@ -214,8 +214,8 @@ void keySeats (juce::Graphics& g)
         pocket.addEllipse (juce::Rectangle<float> (roundFaceDiameter + 20.0f, roundFaceDiameter + 20.0f).withCentre (centre));
         recess (g, pocket, juce::Colour (0xff0c0d0f), 10.0f);
     }
-    caption (g, "SOURCE", sourceRect.getCentreX(), 1430.0f, 30.0f, captionColour);
-    caption (g, "SETTINGS", cogRect.getCentreX(), 1430.0f, 30.0f, captionColour);
+    caption (g, "SOURCE", sourceRect.getCentreX(), 1432.0f, 34.0f, captionColour);
+    caption (g, "SETTINGS", cogRect.getCentreX(), 1432.0f, 34.0f, captionColour);
 }
 
 void responseGroove (juce::Graphics& g)
@@ -241,18 +241,18 @@ void responseGroove (juce::Graphics& g)
         }
     }
 
-    const auto font = interFont ("SemiBold", 38.0f).withExtraKerningFactor (0.16f);
+    const auto font = interFont ("SemiBold", 44.0f).withExtraKerningFactor (0.16f);
     auto word = [&] (const juce::String& text, float edgeX, bool rightAligned)
     {
         juce::GlyphArrangement ga;
         ga.addLineOfText (font, text, 0.0f, 0.0f);
         const float width = ga.getBoundingBox (0, -1, true).getWidth();
         const float centre = rightAligned ? edgeX - width * 0.5f : edgeX + width * 0.5f;
-        engrave (g, textPath (font, text, centre, cy + 14.0f), legendColour, 1.6f);
+        engrave (g, textPath (font, text, centre, cy + 16.0f), legendColour, 1.6f);
     };
     word ("RELAXED", x0 - 110.0f, true);
     word ("FAST", x1 + 110.0f, false);
-    caption (g, "RESPONSE", (x0 + x1) * 0.5f, 1430.0f, 30.0f, captionColour);
+    caption (g, "RESPONSE", (x0 + x1) * 0.5f, 1432.0f, 34.0f, captionColour);
 }
 
 void nameplate (juce::Graphics& g)
@@ -272,10 +272,10 @@ void nameplate (juce::Graphics& g)
                                              juce::Colour (0xffdedbcf).withAlpha (0.0f), x + 1500.0f, 0.0f, false));
     g.fillRect (juce::Rectangle<float> (x, baseline + 42.0f, 1500.0f, 3.0f));
     const juce::String subtitle (juce::CharPointer_UTF8 ("CHROMATIC  \xc2\xb7  NEEDLE AND STROBE"));
-    const auto small = interFont ("Medium", 34.0f).withExtraKerningFactor (0.30f);
+    const auto small = interFont ("Medium", 38.0f).withExtraKerningFactor (0.30f);
     juce::GlyphArrangement c;
     c.addLineOfText (small, subtitle, 0.0f, 0.0f);
-    caption (g, subtitle, x + 4.0f + c.getBoundingBox (0, -1, true).getWidth() * 0.5f, baseline + 110.0f, 34.0f, captionColour, "Medium", 0.30f);
+    caption (g, subtitle, x + 4.0f + c.getBoundingBox (0, -1, true).getWidth() * 0.5f, baseline + 112.0f, 38.0f, captionColour, "Medium", 0.30f);
 }
 
 void screw (juce::Graphics& g, juce::Point<float> c)

@@ -81,6 +81,12 @@ juce::Image ledStrip (int index)
             g.setGradientFill (juce::ColourGradient (juce::Colour (0xff050506), 0.0f, -lens.y * 0.5f - 7.0f,
                                                      juce::Colour (0xff2c2e33), 0.0f, lens.y * 0.5f + 7.0f, false));
             g.fillPath (bezelPath);
+            if (level > 0)
+            {
+                // The bezel catches the light of its own lens.
+                g.setColour (ledHue (index, 0.8f, 1.0f).withAlpha (0.22f * (float) level / 3.0f));
+                g.fillPath (bezelPath);
+            }
             g.setColour (juce::Colours::black.withAlpha (0.85f));
             g.fillPath (roundedRect (lensRect.expanded (2.5f), lens.y * 0.30f + 2.5f));
 
@@ -213,8 +219,8 @@ namespace
 {
 void keyLabel (juce::Graphics& g, const juce::String& text, juce::Point<float> centre, float alpha)
 {
-    const auto font = interFont ("SemiBold", 44.0f).withExtraKerningFactor (0.16f);
-    const auto path = textPath (font, text, centre.x, centre.y + 16.0f);
+    const auto font = interFont ("SemiBold", 50.0f).withExtraKerningFactor (0.14f);
+    const auto path = textPath (font, text, centre.x, centre.y + 15.0f);
     g.setColour (juce::Colours::black.withAlpha (0.6f * alpha));
     g.fillPath (path, juce::AffineTransform::translation (0.0f, -1.5f));
     g.setColour (juce::Colours::white.withAlpha (0.10f * alpha));
@@ -322,7 +328,7 @@ juce::Image oblongKey (const juce::String& label, juce::Colour lampColour, bool 
     keyCap (g, facePath, face, pressed);
 
     // The label with its lamp to the left.
-    const auto font = interFont ("SemiBold", 44.0f).withExtraKerningFactor (0.16f);
+    const auto font = interFont ("SemiBold", 50.0f).withExtraKerningFactor (0.14f);
     juce::GlyphArrangement ga;
     ga.addLineOfText (font, label, 0.0f, 0.0f);
     const float textWidth = ga.getBoundingBox (0, -1, true).getWidth();
@@ -331,7 +337,7 @@ juce::Image oblongKey (const juce::String& label, juce::Colour lampColour, bool 
     const float startX = face.getCentreX() - total * 0.5f;
     const float cy = face.getCentreY();
     lamp (g, { startX, cy - 7.0f, lampW, 14.0f }, lampColour, pressed, w, h);
-    keyLabel (g, label, { startX + lampW + spacing + textWidth * 0.5f, cy }, pressed ? 0.82f : 0.95f);
+    keyLabel (g, label, { startX + lampW + spacing + textWidth * 0.5f, cy + 2.0f }, pressed ? 0.82f : 0.95f);
     return image;
 }
 

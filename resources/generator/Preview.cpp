@@ -265,7 +265,8 @@ bool writePreviews (const juce::File& resourceDir, const juce::File& outDir)
         // Design-pixel details of the busiest areas, for a close look.
         const std::pair<const char*, juce::Rectangle<int>> details[] = { { "centre", { 2000, 150, 1300, 1000 } },
                                                                           { "left", { 50, 600, 1500, 900 } },
-                                                                          { "right", { 3400, 1100, 1510, 450 } } };
+                                                                          { "right", { 3400, 1100, 1510, 450 } },
+                                                                          { "leds", { 2250, 600, 1000, 450 } } };
         for (const auto& d : details)
             ok = writePng (full.getClippedImage (d.second), outDir.getChildFile ("face-" + s.name + "-" + d.first + ".png")) && ok;
         for (auto size : { std::pair<int, int> { 1215, 392 }, std::pair<int, int> { 2430, 783 } })

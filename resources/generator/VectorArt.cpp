@@ -100,7 +100,7 @@ juce::String digitSegment (int index)
         case 4: return bar ({ left, ym + gp }, { left, bottom - gp }, t);
         case 5: return bar ({ left, top + gp }, { left, ym - gp }, t);
         case 6: return bar ({ left + gp, ym }, { right - gp, ym }, t);
-        case 7: return bar ({ xm, ym - 21.0f }, { xm, ym - h - gp }, t) + " " + bar ({ xm, ym + h + gp }, { xm, ym + 21.0f }, t);
+        case 7: return bar ({ xm, ym - 20.0f }, { xm, ym + 20.0f }, t);   // crosses "g" to make the plus
         default: return {};
     }
 }
