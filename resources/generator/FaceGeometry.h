@@ -82,9 +82,9 @@ constexpr float knobSize = 142.0f;
 
 // Key faces, shared by the key art and the recesses in the face.
 inline const juce::Rectangle<float> oblongFace { 24.0f, 6.0f, 440.0f, 146.0f };
-constexpr float oblongCorner = 36.0f;
+constexpr float oblongCorner = 64.0f;   // nearly a pill, like the hover veil the button draws
 constexpr float oblongTravel = 7.5f;      // how far a held key sinks
-inline const juce::Point<float> roundCentre { 105.5f, 101.0f };
-constexpr float roundFaceDiameter = 178.0f;
+inline const juce::Point<float> roundCentre { 105.5f, 102.0f };
+constexpr float roundFaceDiameter = 182.0f;
 constexpr float roundTravel = 3.5f;
 } // namespace vxart

@@ -16,6 +16,7 @@ struct State
     juce::String note;      // "A", "C#", ...
     float cents;
     bool muteOn;
+    bool flats;
 };
 
 juce::Image load (const juce::File& dir, const juce::String& file)
@@ -94,7 +95,7 @@ juce::Image compose (const juce::File& dir, const State& s)
     g.fillPath (unlitPath);
     g.setColour (red);
     g.fillPath (litPath);
-    auto sign = svgPath (dir.getChildFile ("note_sharp.svg"), "sharp");
+    auto sign = s.flats ? svgPath (dir.getChildFile ("note_flat.svg"), "flat") : svgPath (dir.getChildFile ("note_sharp.svg"), "sharp");
     sign.applyTransform (juce::AffineTransform::scale (1.1865234f).translated (2605.6055f, 208.31152f));
     if (s.note.length() >= 2)
     {
@@ -256,7 +257,7 @@ juce::Image compose (const juce::File& dir, const State& s)
 bool writePreviews (const juce::File& resourceDir, const juce::File& outDir)
 {
     outDir.createDirectory();
-    const State states[] = { { "in-tune", "A", 0.2f, false }, { "sharp", "C#", 13.0f, true } };
+    const State states[] = { { "in-tune", "A", 0.2f, false, false }, { "sharp", "C#", 13.0f, true, false }, { "flat", "Eb", -31.0f, false, true } };
     bool ok = true;
     for (const auto& s : states)
     {
@@ -266,7 +267,8 @@ bool writePreviews (const juce::File& resourceDir, const juce::File& outDir)
         const std::pair<const char*, juce::Rectangle<int>> details[] = { { "centre", { 2000, 150, 1300, 1000 } },
                                                                           { "left", { 50, 600, 1500, 900 } },
                                                                           { "right", { 3400, 1100, 1510, 450 } },
-                                                                          { "leds", { 2250, 600, 1000, 450 } } };
+                                                                          { "leds", { 2250, 600, 1000, 450 } },
+                                                                          { "bandend", { 330, 820, 420, 260 } } };
         for (const auto& d : details)
             ok = writePng (full.getClippedImage (d.second), outDir.getChildFile ("face-" + s.name + "-" + d.first + ".png")) && ok;
         for (auto size : { std::pair<int, int> { 1215, 392 }, std::pair<int, int> { 2430, 783 } })

@@ -1,6 +1,6 @@
 // A preview of the whole face composed from the generated files, with the
-// widgets' parts placed where the editor puts them, in two states: in tune
-// on A, and a sharp C# with the mute key held on.
+// widgets' parts placed where the editor puts them, in three states: in tune
+// on A, a sharp C# with the mute key held on, and a flat E-flat.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -137,8 +137,8 @@ juce::String sharpPathData()
 juce::String flatPathData()
 {
     // Stem and bowl as one outline, the bowl's opening winding the other way.
-    return juce::String ("M20 2 L26.5 2 L26.5 31 C33 25 44 23.5 48.5 30 C53 37 47.5 48 26.5 60 L20 60 Z ")
-         + "M26.5 39 L26.5 52.5 C38 45.5 42.5 40 40.5 36 C38.5 32 31.5 34 26.5 39 Z";
+    return juce::String ("M18.5 0.5 L26 0.5 L26 31.5 C31.5 26.5 39.5 24.5 44.5 27 C50 30 49.5 38.5 43.5 44.5 C38 50 31.5 54.5 26 61.5 L18.5 61.5 Z ")
+         + "M26 40 L26 53 C31 48.5 35.5 44.5 37.6 41 C39.4 38 38.2 35 35 35 C32 35 28.5 37 26 40 Z";
 }
 
 juce::String glyphSegmentData (int index) { return glyphSegment (index); }
