@@ -63,21 +63,20 @@ inline juce::Path meterBand (float t0, float t1, float up, float down)
     for (size_t i = 1; i < upper.size(); ++i)
         p.lineTo (upper[i]);
     // Rounded ends: half discs from the upper to the lower edge.
-    auto cap = [&p] (juce::Point<float> from, juce::Point<float> to, float dirSign, float angle)
+    auto cap = [&p] (juce::Point<float> from, juce::Point<float> to, float angle)
     {
         const auto centre = (from + to) * 0.5f;
         const float r = from.getDistanceFrom (to) * 0.5f;
         for (int k = 1; k <= 24; ++k)
         {
-            const float a = angle - juce::MathConstants<float>::halfPi + dirSign * juce::MathConstants<float>::pi * (float) k / 24.0f;
+            const float a = angle - juce::MathConstants<float>::halfPi + juce::MathConstants<float>::pi * (float) k / 24.0f;
             p.lineTo (centre + juce::Point<float> { std::cos (a), std::sin (a) } * r);
         }
-        juce::ignoreUnused (to);
     };
-    cap (upper.back(), lower.back(), 1.0f, meterAngle (t1));
+    cap (upper.back(), lower.back(), meterAngle (t1));
     for (size_t i = lower.size(); i-- > 0;)
         p.lineTo (lower[i]);
-    cap (lower.front(), upper.front(), 1.0f, meterAngle (t0) + juce::MathConstants<float>::pi);
+    cap (lower.front(), upper.front(), meterAngle (t0) + juce::MathConstants<float>::pi);
     p.closeSubPath();
     return p;
 }

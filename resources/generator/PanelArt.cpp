@@ -6,6 +6,7 @@
 #include "VectorArt.h"
 
 #include <cmath>
+#include <vector>
 
 namespace vxart
 {
@@ -97,7 +98,7 @@ void brush (juce::Image& image)
     const juce::Image::BitmapData bd (image, juce::Image::BitmapData::readWrite);
     for (int y = 0; y < h; ++y)
     {
-        float phase = rowStreak[(size_t) y] * 40.0f;
+        const float phase = rowStreak[(size_t) y] * 40.0f;
         for (int x = 0; x < w; ++x)
         {
             const float streak = rowStreak[(size_t) y] * 1.6f + 0.6f * std::sin ((float) x * 0.0021f + phase);
@@ -109,7 +110,6 @@ void brush (juce::Image& image)
             for (int c = 0; c < 3; ++c)
                 p[c] = (juce::uint8) juce::jlimit (0, 255, (int) p[c] + delta);
         }
-        phase += 0.0f;
     }
 }
 

@@ -106,10 +106,12 @@ juce::Image ledStrip (int index)
                 const float coreSat = level == 3 ? 0.28f : 0.9f;
                 // Dark rim, bright middle: after the meter compresses the
                 // brightest tones the lens still reads as rounded.
+                // The centre LED is never compressed, so it keeps a brighter rim.
+                const float rim = index == 10 ? 0.62f : 0.42f;
                 juce::ColourGradient body (ledHue (index, coreSat, v), 0.0f, 0.0f,
-                                           ledHue (index, 1.0f, v * 0.42f), lens.x * 0.5f, 0.0f, true);
-                body.addColour (0.35, ledHue (index, (coreSat + 1.0f) * 0.5f, v * 0.95f));
-                body.addColour (0.75, ledHue (index, 1.0f, v * 0.62f));
+                                           ledHue (index, 1.0f, v * rim), lens.x * 0.5f, 0.0f, true);
+                body.addColour (0.35, ledHue (index, (coreSat + 1.0f) * 0.5f, v * 0.97f));
+                body.addColour (0.75, ledHue (index, 1.0f, v * (rim + 0.22f)));
                 g.setFillType (juce::FillType (body).transformed (juce::AffineTransform::scale (1.0f, 1.6f * lens.y / lens.x)));
                 g.fillPath (lensPath);
             }
@@ -118,11 +120,11 @@ juce::Image ledStrip (int index)
             {
                 g.saveState();
                 g.reduceClipRegion (lensPath);
-                g.setColour (juce::Colours::black.withAlpha (level == 0 ? 0.22f : 0.10f));
+                g.setColour (juce::Colours::black.withAlpha (level == 0 ? 0.22f : 0.06f));
                 for (float x = lensRect.getX() + 4.0f; x < lensRect.getRight(); x += 7.0f)
                     g.fillRect (juce::Rectangle<float> (x, lensRect.getY(), 1.4f, lensRect.getHeight()));
                 // Inner shadow under the bezel's top edge.
-                g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.55f), 0.0f, lensRect.getY(),
+                g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (level == 0 ? 0.55f : 0.30f), 0.0f, lensRect.getY(),
                                                          juce::Colours::transparentBlack, 0.0f, lensRect.getY() + lens.y * 0.35f, false));
                 g.fillRect (lensRect);
                 g.restoreState();
@@ -133,7 +135,7 @@ juce::Image ledStrip (int index)
                 juce::Path shine;
                 const auto r = lensRect.reduced (lens.y * 0.16f, lens.y * 0.10f);
                 shine.addRoundedRectangle (r.withHeight (r.getHeight() * 0.42f), lens.y * 0.16f);
-                g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (level == 0 ? 0.16f : 0.30f), 0.0f, r.getY(),
+                g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (level == 0 ? 0.16f : 0.20f), 0.0f, r.getY(),
                                                          juce::Colours::white.withAlpha (0.0f), 0.0f, r.getY() + r.getHeight() * 0.42f, false));
                 g.fillPath (shine);
             }
