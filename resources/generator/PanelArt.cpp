@@ -267,15 +267,22 @@ void nameplate (juce::Graphics& g)
     const float x = 330.0f, baseline = 330.0f, gap = 36.0f;
     engrave (g, textPath (bold, "VX-750", x + wa * 0.5f, baseline), juce::Colour (0xffdedbcf), 2.0f);
     engrave (g, textPath (light, "TUNER", x + wa + gap + wb * 0.5f, baseline), juce::Colour (0xffa7a49b), 2.0f);
-    // A fine rule under the name, fading out to the right.
+    // A fine rule under the name, fading out towards the middle, and its
+    // mirror on the right under the subtitle.
+    const float rule = 1500.0f, right = (float) faceWidth - x;
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xffdedbcf).withAlpha (0.5f), x, 0.0f,
-                                             juce::Colour (0xffdedbcf).withAlpha (0.0f), x + 1500.0f, 0.0f, false));
-    g.fillRect (juce::Rectangle<float> (x, baseline + 42.0f, 1500.0f, 3.0f));
+                                             juce::Colour (0xffdedbcf).withAlpha (0.0f), x + rule, 0.0f, false));
+    g.fillRect (juce::Rectangle<float> (x, baseline + 42.0f, rule, 3.0f));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffdedbcf).withAlpha (0.5f), right, 0.0f,
+                                             juce::Colour (0xffdedbcf).withAlpha (0.0f), right - rule, 0.0f, false));
+    g.fillRect (juce::Rectangle<float> (right - rule, baseline + 42.0f, rule, 3.0f));
+
     const juce::String subtitle (juce::CharPointer_UTF8 ("CHROMATIC  \xc2\xb7  NEEDLE AND STROBE"));
-    const auto small = interFont ("Medium", 38.0f).withExtraKerningFactor (0.30f);
+    const auto small = interFont ("Medium", 40.0f).withExtraKerningFactor (0.30f);
     juce::GlyphArrangement c;
     c.addLineOfText (small, subtitle, 0.0f, 0.0f);
-    caption (g, subtitle, x + 4.0f + c.getBoundingBox (0, -1, true).getWidth() * 0.5f, baseline + 112.0f, 38.0f, captionColour, "Medium", 0.30f);
+    const float width = c.getBoundingBox (0, -1, true).getWidth();
+    caption (g, subtitle, right - 4.0f - width * 0.5f, baseline, 40.0f, captionColour, "Medium", 0.30f);
 }
 
 void screw (juce::Graphics& g, juce::Point<float> c)

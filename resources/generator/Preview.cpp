@@ -268,7 +268,8 @@ bool writePreviews (const juce::File& resourceDir, const juce::File& outDir)
                                                                           { "left", { 50, 600, 1500, 900 } },
                                                                           { "right", { 3400, 1100, 1510, 450 } },
                                                                           { "leds", { 2250, 600, 1000, 450 } },
-                                                                          { "bandend", { 330, 820, 420, 260 } } };
+                                                                          { "bandend", { 330, 820, 420, 260 } },
+                                                                          { "response", { 1650, 1150, 1600, 350 } } };
         for (const auto& d : details)
             ok = writePng (full.getClippedImage (d.second), outDir.getChildFile ("face-" + s.name + "-" + d.first + ".png")) && ok;
         for (auto size : { std::pair<int, int> { 1215, 392 }, std::pair<int, int> { 2430, 783 } })
