@@ -8,6 +8,7 @@ VX_BUILD_PACKAGES=(
     build-essential cmake pkg-config ccache git
     juce-modules-source lv2-dev libjack-jackd2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-inter
 )
 
 # What the tests that run the real hosts need besides: a display (Xvfb) and
