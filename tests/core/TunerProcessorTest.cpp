@@ -3,6 +3,7 @@
 // never touches the heap.
 
 #include "PluginProcessor.h"
+#include "../support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,30 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <thread>
-
-// Counts heap allocations made on a thread while it is being watched.
-namespace
-{
-thread_local bool watching = false;
-std::atomic<long> watchedAllocations { 0 };
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    if (watching)
-        watchedAllocations.fetch_add (1);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[] (std::size_t size) { return operator new (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -302,18 +280,42 @@ TEST (TunerProcessorAudioPath, HoldSettingsFollowTheSampleRate)
 
 TEST_F (TunerProcessor, ProcessBlockNeverAllocates)
 {
-    juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), kBlock);
+    // Hosts send blocks of any size up to, and sometimes beyond, the one given
+    // to prepareToPlay; the buffer is sized for the largest.
+    constexpr int sizes[] = { 512, 1, 37, 511, 256, 1024, 2048, 3, 4096, 700 };
+    constexpr int largest = 4096;
+    juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), largest);
     juce::MidiBuffer midi;
+
+    juce::int64 position = 0;
+    const auto block = [&] (int b, bool watch) -> long
+    {
+        const int n = sizes[(size_t) b % std::size (sizes)];
+        buffer.setSize (buffer.getNumChannels(), n, false, false, true);
+        if (b % 7 == 0)
+            buffer.clear();
+        else
+            fillSine (buffer, b % 3, 440.0, position, 0.1f);
+        position += n;
+
+        if (! watch)
+        {
+            processor->processBlock (buffer, midi);
+            return 0;
+        }
+
+        const norvek::test::AllocationWatch allocations;
+        processor->processBlock (buffer, midi);
+        return allocations.count();
+    };
 
     // Warm up, then watch a few seconds' worth of blocks of every kind:
     // tone, silence, mute, bypass and the side-chain source.
     for (int b = 0; b < 50; ++b)
-    {
-        fillSine (buffer, 0, 440.0, (juce::int64) b * kBlock, 0.1f);
-        processor->processBlock (buffer, midi);
-    }
+        block (b, false);
 
-    watchedAllocations.store (0);
+    long total = 0;
+    int firstBlock = -1, firstSize = 0;
     for (int b = 0; b < 400; ++b)
     {
         if (b == 100)
@@ -322,15 +324,17 @@ TEST_F (TunerProcessor, ProcessBlockNeverAllocates)
             processor->apvts.getRawParameterValue ("bypass")->store (1.0f);
         if (b == 200)
             processor->tunerState.source.mirror->store (1);
-        if (b % 7 == 0)
-            buffer.clear();
-        else
-            fillSine (buffer, b % 3, 440.0, (juce::int64) b * kBlock, 0.1f);
+        if (b == 300)
+            processor->apvts.getRawParameterValue ("bypass")->store (0.0f);
 
-        watching = true;
-        processor->processBlock (buffer, midi);
-        watching = false;
+        const long n = block (b, true);
+        if (n != 0 && firstBlock < 0)
+        {
+            firstBlock = b;
+            firstSize = buffer.getNumSamples();
+        }
+        total += n;
     }
 
-    EXPECT_EQ (watchedAllocations.load(), 0);
+    EXPECT_EQ (total, 0) << "first in block " << firstBlock << ", of " << firstSize << " samples";
 }
