@@ -4,6 +4,7 @@
 
 #include "PluginProcessor.h"
 #include "../support/AllocationCounter.h"
+#include "DrivenProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -63,19 +64,19 @@ struct Fixture : ::testing::Test
 {
     void SetUp() override
     {
-        processor = std::make_unique<VX750Processor>();
+        processor = std::make_unique<norvek::test::DrivenProcessor>();
         processor->prepareToPlay (kRate, kBlock);
     }
 
-    // Runs `seconds` of audio in real-time-sized blocks, paced like a device,
-    // with `fill` writing each block; returns the reading at the end.
+    // Runs `seconds` of audio in blocks, with `fill` writing each block and
+    // one analysis step after it, as the worker takes one about every 10 ms;
+    // returns the reading at the end.
     template <typename Fill>
     norvek::tuner::PitchReading run (double seconds, Fill&& fill)
     {
         juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), kBlock);
         juce::MidiBuffer midi;
         const auto blocks = (int) std::ceil (seconds * kRate / kBlock);
-        auto next = std::chrono::steady_clock::now();
 
         for (int b = 0; b < blocks; ++b)
         {
@@ -83,16 +84,13 @@ struct Fixture : ::testing::Test
             fill (buffer, (juce::int64) b * kBlock);
             processor->processBlock (buffer, midi);
             lastOutput.makeCopyOf (buffer);
-            next += std::chrono::microseconds ((long) (1.0e6 * kBlock / kRate));
-            std::this_thread::sleep_until (next);
+            processor->analyzer.analyse();
         }
 
-        // Give the worker its last step.
-        std::this_thread::sleep_for (std::chrono::milliseconds (30));
         return processor->analyzer.reading.read();
     }
 
-    std::unique_ptr<VX750Processor> processor;
+    std::unique_ptr<norvek::test::DrivenProcessor> processor;
     juce::AudioBuffer<float> lastOutput;
 };
 
@@ -123,6 +121,31 @@ TEST_F (TunerProcessor, ToneReadsA4WithinATenthOfACentIn300Ms)
     EXPECT_EQ (reading.midiNote, 69);
     EXPECT_NEAR (reading.cents, 0.0f, 0.1f);
     EXPECT_NEAR (reading.frequencyHz, 440.0f, 0.03f);
+}
+
+TEST (TunerProcessorWorker, RealWorkerThreadShowsAPacedTone)
+{
+    // The processor as hosts run it: its own analysis worker, blocks paced
+    // like a device. The reading must arrive within a second of wall time.
+    VX750Processor p;
+    p.prepareToPlay (kRate, kBlock);
+    juce::AudioBuffer<float> buffer (p.getTotalNumInputChannels(), kBlock);
+    juce::MidiBuffer midi;
+    auto next = std::chrono::steady_clock::now();
+
+    norvek::tuner::PitchReading reading;
+    for (int b = 0; b < 100 && reading.midiNote != 69; ++b)
+    {
+        buffer.clear();
+        fillSine (buffer, 0, 440.0, (juce::int64) b * kBlock, 0.1f);
+        p.processBlock (buffer, midi);
+        next += std::chrono::microseconds ((long) (1.0e6 * kBlock / kRate));
+        std::this_thread::sleep_until (next);
+        reading = p.analyzer.reading.read();
+    }
+
+    EXPECT_EQ (reading.midiNote, 69);
+    EXPECT_NEAR (reading.cents, 0.0f, 0.1f);
 }
 
 TEST_F (TunerProcessor, SidechainSourceIsAnalysedWhileMainInputPassesThrough)
