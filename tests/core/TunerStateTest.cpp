@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace norvek::tuner
 {
@@ -131,15 +132,23 @@ TEST_F (TunerStateTest, TuningConstantsAndTheirNames)
     ASSERT_EQ (state.devKeys.size(), 60u);
     ASSERT_EQ ((size_t) TuningConstants::kCount, 60u);
 
-    const auto& names = TuningConstants::names();
-    for (size_t i = 0; i < names.size(); ++i)
-    {
-        EXPECT_EQ (state.devKeys[i].toString(), names[i]) << i;
-        EXPECT_TRUE (state.devKeys[i].toString().startsWith ("dev")) << i;
-    }
+    // The canonical order, spot-checked through the list: the keys are what
+    // the developer settings are looked up by, so a shifted or renamed one
+    // would bind a value to the wrong constant.
+    const std::pair<size_t, const char*> expected[] = {
+        { 0, "devLedBluePeak" },  { 10, "devBlinkDeadbandLow" }, { 25, "devSmallCutoff" }, { 26, "devCutoff" },
+        { 27, "devLowerPitchHz" }, { 28, "devGateDb" },          { 32, "devHopSamples" },  { 33, "devMinClarity" },
+        { 34, "devJumpCents" },    { 35, "devHoldMs" },          { 58, "devResponseHighNote" }, { 59, "devConfirm" },
+    };
+    for (const auto& [index, name] : expected)
+        EXPECT_EQ (state.devKeys[index].toString(), name) << index;
 
-    EXPECT_EQ (state.devKeys.front().toString(), "devLedBluePeak");
-    EXPECT_EQ (state.devKeys.back().toString(), "devConfirm");
+    std::set<juce::String> distinct;
+    for (const auto& key : state.devKeys)
+    {
+        EXPECT_TRUE (key.toString().startsWith ("dev")) << key.toString();
+        EXPECT_TRUE (distinct.insert (key.toString()).second) << key.toString() << " twice";
+    }
 
     // The constants are the state's own members.
     EXPECT_FLOAT_EQ (state.devGateDb, -75.0f);
