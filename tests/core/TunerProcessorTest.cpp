@@ -252,14 +252,29 @@ TEST (TunerProcessorAudioPath, MonoInputFillsEveryOutputChannel)
         ASSERT_EQ (buffer.getSample (1, i), buffer.getSample (0, i));
 }
 
-TEST (TunerProcessorAudioPath, EmptyBlockPassesUntouchedAndFeedsNothing)
+TEST (TunerProcessorAudioPath, EmptyBlocksLeaveTheEngineWorking)
 {
-    VX750Processor p;
+    // Hosts send blocks of no samples now and then. They must feed nothing
+    // (a mean over no samples would poison the gate's noise estimate) and
+    // leave the shown note and the next one intact.
+    norvek::test::DrivenProcessor p;
     p.prepareToPlay (kRate, kBlock);
+    ASSERT_EQ (p.play (norvek::test::steady (kRate, 0.3, 440.0)).back().midiNote, 69);
+
+    const auto gated = p.analyzer.gatedSamples.load();
     juce::AudioBuffer<float> empty (3, 0);
     juce::MidiBuffer midi;
-    p.processBlock (empty, midi);
-    EXPECT_EQ (p.analyzer.gatedSamples.load(), 0);
+    for (int i = 0; i < 50; ++i)
+    {
+        p.processBlock (empty, midi);
+        p.analyzer.analyse();
+    }
+    EXPECT_EQ (p.analyzer.gatedSamples.load(), gated);
+    EXPECT_EQ (p.analyzer.reading.read().midiNote, 69);
+
+    const auto readings = p.play (norvek::test::steady (kRate, 0.5, norvek::test::midiHz (64)));
+    EXPECT_EQ (readings.back().midiNote, 64);
+    EXPECT_NEAR (readings.back().cents, 0.0f, 0.1f);
 }
 
 TEST (TunerProcessorAudioPath, NonFiniteReferenceNeverReachesTheEngine)
