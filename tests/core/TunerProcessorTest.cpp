@@ -148,27 +148,44 @@ TEST (TunerProcessorWorker, RealWorkerThreadShowsAPacedTone)
     EXPECT_NEAR (reading.cents, 0.0f, 0.1f);
 }
 
-TEST_F (TunerProcessor, SidechainSourceIsAnalysedWhileMainInputPassesThrough)
+TEST_F (TunerProcessor, TheChosenSourceIsAnalysedAndTheMainInputPassesThrough)
 {
-    processor->tunerState.source.set ((int) norvek::tuner::Source::external);
-
-    const auto reading = run (0.3, [] (auto& buffer, juce::int64 start)
+    struct Case
     {
-        // Main input silent, the tone only on the side-chain (channel 2).
-        fillSine (buffer, 2, 440.0, start, 0.1f);
-    });
+        norvek::tuner::Source source;
+        int toneChannel; // 0, 1: main input; 2: side-chain
+        int note;
+    };
+    const Case cases[] = {
+        { norvek::tuner::Source::external, 2, 69 }, // the side-chain alone is read
+        { norvek::tuner::Source::external, 0, -1 }, // ... and the main input is not
+        { norvek::tuner::Source::internal, 2, -1 },     // the main source ignores the side-chain
+        { norvek::tuner::Source::internal, 1, 69 },     // either main channel is read
+    };
 
-    EXPECT_EQ (reading.midiNote, 69);
-    EXPECT_NEAR (reading.cents, 0.0f, 0.1f);
-    EXPECT_EQ (lastOutput.getMagnitude (0, 0, kBlock), 0.0f);
-    EXPECT_EQ (lastOutput.getMagnitude (1, 0, kBlock), 0.0f);
-}
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "source " << (int) c.source << ", tone on channel " << c.toneChannel);
+        SetUp();
+        processor->tunerState.source.set ((int) c.source);
 
-TEST_F (TunerProcessor, MainSourceIgnoresTheSidechain)
-{
-    const auto reading = run (0.3, [] (auto& buffer, juce::int64 start) { fillSine (buffer, 2, 440.0, start, 0.1f); });
-    EXPECT_EQ (reading.midiNote, -1);
-    EXPECT_EQ (reading.frequencyHz, 0.0f);
+        const auto reading = run (0.3, [&c] (auto& buffer, juce::int64 start) { fillSine (buffer, c.toneChannel, 440.0, start, 0.1f); });
+
+        EXPECT_EQ (reading.midiNote, c.note);
+        if (c.note >= 0)
+            EXPECT_NEAR (reading.cents, 0.0f, 0.1f);
+        else
+            EXPECT_EQ (reading.frequencyHz, 0.0f);
+
+        // The main outputs carry the main inputs, whatever is analysed.
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            if (ch == c.toneChannel)
+                EXPECT_GT (lastOutput.getMagnitude (ch, 0, kBlock), 0.09f) << ch;
+            else
+                EXPECT_EQ (lastOutput.getMagnitude (ch, 0, kBlock), 0.0f) << ch;
+        }
+    }
 }
 
 TEST_F (TunerProcessor, SidechainChosenWithoutSidechainBusFeedsSilence)

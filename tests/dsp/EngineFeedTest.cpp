@@ -134,47 +134,41 @@ TEST_F (TunerRun, EveryConstantArrivesWhereItActs)
     EXPECT_EQ (engine.gateMaxDb, -70.0f);
 }
 
-TEST_F (TunerRun, StaleNoteNeverReturnsAfterAPauseLongerThanTheHold)
+TEST_F (TunerRun, PausesWithinTheHoldKeepTheNoteLongerOnesRestartTheRing)
 {
-    prepare (48000.0);
-
-    const auto first = play (tone (440.0), 1.0);
-    ASSERT_TRUE (shows (first.back(), 69));
+    struct Case
+    {
+        const char* name;
+        double pauseSeconds, nextHz;
+        int nextNote;
+        bool restarts;
+    };
+    const Case cases[] = {
+        { "0.3 s pause, the same note again", 0.3, 440.0, 69, false },
+        { "1 s pause, then B4: no stale A4", 1.0, 493.88, 71, true },
+    };
 
     // The note runs out within the hold (0.7 s) and one hop after the tone stops.
-    const auto pause = play (silence(), 1.0);
     const auto blocksToExpire = (size_t) std::ceil ((33600.0 + 1024.0) / kBlock);
-    ASSERT_GT (pause.size(), blocksToExpire);
-    for (size_t b = blocksToExpire; b < pause.size(); ++b)
-        EXPECT_TRUE (showsNothing (pause[b])) << "block " << b << " of the pause";
 
-    const auto restarts = engine.restartCount.load();
-    const auto second = play (tone (493.88), 1.0); // B4
-    EXPECT_EQ (engine.restartCount.load(), restarts + 1);
-
-    for (size_t b = 0; b < second.size(); ++b)
+    for (const auto& c : cases)
     {
-        EXPECT_TRUE (showsNothing (second[b]) || shows (second[b], 71))
-            << "block " << b << " shows " << second[b].midiNote;
+        SCOPED_TRACE (c.name);
+        prepare (48000.0);
+        ASSERT_TRUE (shows (play (tone (440.0), 1.0).back(), 69));
+        const auto restarts = engine.restartCount.load();
+
+        const auto pause = play (silence(), c.pauseSeconds);
+        for (size_t b = 0; b < pause.size(); ++b)
+            EXPECT_TRUE (b < blocksToExpire ? shows (pause[b], 69) : showsNothing (pause[b])) << "block " << b << " of the pause";
+
+        const auto next = play (tone (c.nextHz), 1.0);
+        EXPECT_EQ (engine.restartCount.load(), restarts + (c.restarts ? 1 : 0));
+        for (size_t b = 0; b < next.size(); ++b)
+            EXPECT_TRUE (shows (next[b], c.nextNote) || (c.restarts && showsNothing (next[b])))
+                << "block " << b << " shows " << next[b].midiNote;
+        EXPECT_TRUE (shows (next.back(), c.nextNote));
     }
-    EXPECT_TRUE (shows (second.back(), 71));
-}
-
-TEST_F (TunerRun, ShortPauseKeepsTheNoteAndTheRing)
-{
-    prepare (48000.0);
-
-    const auto first = play (tone (440.0), 1.0);
-    ASSERT_TRUE (shows (first.back(), 69));
-    const auto restarts = engine.restartCount.load();
-
-    std::vector<PitchReading> rest = play (silence(), 0.3);
-    const auto after = play (tone (440.0), 0.5);
-    rest.insert (rest.end(), after.begin(), after.end());
-
-    for (size_t b = 0; b < rest.size(); ++b)
-        EXPECT_TRUE (shows (rest[b], 69)) << "block " << b;
-    EXPECT_EQ (engine.restartCount.load(), restarts);
 }
 
 TEST_F (TunerRun, NoChannelsFeedSilenceSoTheNoteRunsOut)
