@@ -4,6 +4,7 @@
 // blocks and runs each analysis step itself: no sleeps, the same steps on
 // every machine. Also the tones such tests feed it.
 
+#include "../dsp/EngineTestSupport.h"
 #include "PluginProcessor.h"
 
 #include <cmath>
@@ -44,8 +45,6 @@ public:
     }
 };
 
-constexpr double kTau = 6.283185307179586476925286766559;
-
 inline double midiHz (double midi) { return 440.0 * std::pow (2.0, (midi - 69.0) / 12.0); }
 
 // A tone of `seconds` at `rate` whose instantaneous frequency is hz (t) and
@@ -66,7 +65,7 @@ inline std::vector<float> tone (double rate, double seconds, const std::function
             v += partials[k] * std::sin (ratio * phase + 0.3 * (double) k);
         }
         x[i] = gain * (float) v;
-        phase += kTau * hz ((double) i / rate) / rate;
+        phase += kTwoPi * hz ((double) i / rate) / rate;
     }
     return x;
 }
@@ -83,12 +82,8 @@ enum class NoiseColour { white, pink, brown };
 inline std::vector<float> noise (NoiseColour colour, double rate, double seconds, float rms, uint32_t seed = 99u)
 {
     std::vector<double> x ((size_t) std::llround (seconds * rate));
-    uint32_t state = seed;
-    const auto white = [&state]
-    {
-        state = state * 1664525u + 1013904223u;
-        return (double) (state >> 8) / 8388608.0 - 1.0;
-    };
+    Noise random (seed);
+    const auto white = [&random] { return (double) random.next(); };
 
     double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0, brown = 0;
     for (auto& v : x)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "State.h"
+#include "TunerState.h"
 
 #include <juce_core/juce_core.h>
 
@@ -24,6 +25,22 @@ public:
     using State::slotFields;
     using State::slotParams;
     using State::transientTree;
+};
+
+// The tuner state with its trees, lists and config.xml file within reach.
+class TunerTestState : public tuner::TunerState
+{
+public:
+    using State::activeSlot;
+    using State::appConfigErrorCallback;
+    using State::appConfigFile;
+    using State::appConfigTree;
+    using State::devKeys;
+    using State::entries;
+    using State::globalTree;
+    using State::initialized;
+    using State::slotFields;
+    using State::slotParams;
 };
 
 // A fresh folder under the system's temporary folder, deleted afterwards.

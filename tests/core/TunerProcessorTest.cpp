@@ -17,27 +17,14 @@
 
 namespace
 {
-// Every test runs with a throw-away HOME, so the processor's preferences and
-// data folders never reach the real one, and with JUCE's message thread set up.
+// JUCE's message thread for every test; HOME is a throw-away folder (linked in).
 class ProcessorEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        home = juce::File::createTempFile ("vx-processor-home");
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-
-    void TearDown() override
-    {
-        juceInit.reset();
-        home.deleteRecursively();
-    }
+    void SetUp() override { juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { juceInit.reset(); }
 
 private:
-    juce::File home;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInit;
 };
 
@@ -56,8 +43,8 @@ void setParameter (VX750Processor& p, const char* id, float plainValue)
 // Fills channel `channel` with a sine continuing from sample index `start`.
 void fillSine (juce::AudioBuffer<float>& buffer, int channel, double hz, juce::int64 start, float amplitude)
 {
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        buffer.setSample (channel, i, amplitude * (float) std::sin (2.0 * M_PI * hz * (double) (start + i) / kRate));
+    const auto x = norvek::test::sine (hz, kRate, buffer.getNumSamples(), amplitude, 0.0, start);
+    buffer.copyFrom (channel, 0, x.data(), buffer.getNumSamples());
 }
 
 struct Fixture : ::testing::Test

@@ -16,7 +16,7 @@ namespace norvek::test
 {
 namespace
 {
-double centsOff (const tuner::PitchReading& r, double hz) { return 1200.0 * std::log2 ((double) r.frequencyHz / hz); }
+double centsOff (const tuner::PitchReading& r, double hz) { return centsBetween ((double) r.frequencyHz, hz); }
 
 // Readings from `fromSeconds` on (at 512-sample blocks of `rate`).
 std::vector<tuner::PitchReading> after (const std::vector<tuner::PitchReading>& all, double rate, double fromSeconds)
@@ -199,7 +199,7 @@ TEST (TunerReading, SlowGlideChangesTheNoteOnceAndVibratoNever)
 
     const Motion motions[] = {
         { "glide from -30 to +70 cents over 2 s", [] (double t) { return -30.0 + 50.0 * std::min (t, 2.0); }, 1 },
-        { "vibrato of 20 cents at 5.5 Hz", [] (double t) { return 20.0 * std::sin (kTau * 5.5 * t); }, 0 },
+        { "vibrato of 20 cents at 5.5 Hz", [] (double t) { return 20.0 * std::sin (kTwoPi * 5.5 * t); }, 0 },
     };
 
     for (const auto& m : motions)

@@ -1,5 +1,4 @@
 #include "TestState.h"
-#include "TunerState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +11,13 @@ namespace norvek::tuner
 namespace
 {
 
-// The tuner state with its trees and lists in reach.
-class ExposedTunerState : public TunerState
-{
-public:
-    using State::appConfigFile;
-    using State::appConfigTree;
-    using State::devKeys;
-    using State::entries;
-    using State::globalTree;
-};
-
 class TunerStateTest : public ::testing::Test
 {
 protected:
     TunerStateTest() { state.appConfigFile = temp.file ("config.xml"); }
 
     test::TempFolder temp;
-    ExposedTunerState state;
+    test::TunerTestState state;
 };
 
 TEST_F (TunerStateTest, AFreshStateReadsItsDefaults)
