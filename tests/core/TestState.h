@@ -3,6 +3,7 @@
 #include "State.h"
 #include "TunerState.h"
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 namespace norvek::test
@@ -42,6 +43,19 @@ public:
     using State::slotFields;
     using State::slotParams;
 };
+
+// Every shared preference of the tuner (config.xml) reads its default.
+inline void expectDefaultPreferences (const tuner::TunerState& s)
+{
+    EXPECT_FALSE (s.muteWhileOpen.get());
+    EXPECT_TRUE (s.rememberSettings.get());
+    EXPECT_EQ (s.lastMode.get(), 0);
+    EXPECT_FLOAT_EQ (s.lastResponse.get(), 0.5f);
+    EXPECT_TRUE (s.inTuneBlink.get());
+    EXPECT_FALSE (s.lastFlats.get());
+    EXPECT_TRUE (s.windowSize.rememberWindowSize.get());
+    EXPECT_EQ (s.windowSize.windowWidth.get(), 0);
+}
 
 // A fresh folder under the system's temporary folder, deleted afterwards.
 class TempFolder

@@ -22,17 +22,10 @@ protected:
 
 TEST_F (TunerStateTest, AFreshStateReadsItsDefaults)
 {
-    EXPECT_FALSE (state.muteWhileOpen.get());
-    EXPECT_TRUE (state.rememberSettings.get());
-    EXPECT_EQ (state.lastMode.get(), 0);
-    EXPECT_FLOAT_EQ (state.lastResponse.get(), 0.5f);
-    EXPECT_TRUE (state.inTuneBlink.get());
-    EXPECT_FALSE (state.lastFlats.get());
+    test::expectDefaultPreferences (state);
     EXPECT_FALSE (state.strobe.get());
     EXPECT_FALSE (state.flats.get());
     EXPECT_EQ (state.source.get(), (int) Source::internal);
-    EXPECT_TRUE (state.windowSize.rememberWindowSize.get());
-    EXPECT_EQ (state.windowSize.windowWidth.get(), 0);
     EXPECT_EQ (state.windowSize.instanceWindowWidth.get(), 0);
     EXPECT_EQ (state.windowSize.mode, 1);
 
