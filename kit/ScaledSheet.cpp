@@ -311,10 +311,117 @@ void ScaledSheet::draw (juce::Graphics& g, const juce::Component& c, int frame, 
                                          (float) (key.deviceWidth / pps),
                                          (float) (key.deviceHeight / pps));
 
+    const int index = clampFrame (frame);
+    auto& bodies = dim > 0.0f ? sized.dimBodies : sized.bodies;
+    auto body = bodies.find (index);
+
+    if (body == bodies.end())
+        body = bodies.emplace (index, findOpaqueBody (*img)).first;
+
     juce::Graphics::ScopedSaveState saved (g);
     g.setOpacity (opacity);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (*img, target, juce::RectanglePlacement::stretchToFit);
+    copyExact (g, *img, body->second, target, pps, opacity);
+}
+
+void ScaledSheet::copyExact (juce::Graphics& g, const juce::Image& frame, const OpaqueBody& body,
+                             juce::Rectangle<float> target, double pps, float opacity) const
+{
+    auto place = [&] (const juce::Image& pixels, juce::Rectangle<int> area)
+    {
+        g.drawImage (pixels,
+                     { target.getX() + (float) (area.getX() / pps), target.getY() + (float) (area.getY() / pps),
+                       (float) (area.getWidth() / pps), (float) (area.getHeight() / pps) },
+                     juce::RectanglePlacement::stretchToFit);
+    };
+
+    // Blending with an opacity rounds RGB and ARGB sources apart: then the whole
+    // frame goes in one piece.
+    if (body.area.isEmpty() || opacity < 1.0f)
+    {
+        place (frame, frame.getBounds());
+        return;
+    }
+
+    // The opaque inside, then the edge strips around it from the full frame.
+    place (body.pixels, body.area);
+
+    const auto all = frame.getBounds();
+    const auto& in = body.area;
+    const juce::Rectangle<int> strips[] = {
+        { 0, 0, all.getWidth(), in.getY() },
+        { 0, in.getBottom(), all.getWidth(), all.getBottom() - in.getBottom() },
+        { 0, in.getY(), in.getX(), in.getHeight() },
+        { in.getRight(), in.getY(), all.getRight() - in.getRight(), in.getHeight() },
+    };
+
+    for (const auto& strip : strips)
+        if (! strip.isEmpty())
+            place (frame.getClippedImage (strip), strip);
+}
+
+ScaledSheet::OpaqueBody ScaledSheet::findOpaqueBody (const juce::Image& frame)
+{
+    constexpr int kMaxTrim = 2;
+
+    const int w = frame.getWidth();
+    const int h = frame.getHeight();
+
+    if (frame.getFormat() != juce::Image::ARGB || w <= 2 * kMaxTrim || h <= 2 * kMaxTrim)
+        return {};
+
+    const juce::Image::BitmapData data (frame, juce::Image::BitmapData::readOnly);
+
+    auto opaque = [&] (int x0, int y0, int x1, int y1)
+    {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (data.getPixelPointer (x, y)[juce::PixelARGB::indexA] != 255)
+                    return false;
+
+        return true;
+    };
+
+    // Trims up to kMaxTrim edge lines per side; an edge line counts as soft when
+    // it has transparency along the part of it that lies between the other
+    // axis's candidate trims (core) or, failing that, anywhere along it (full).
+    auto trim = [&] (bool core) -> juce::Rectangle<int>
+    {
+        const int x0 = core ? kMaxTrim : 0, x1 = core ? w - kMaxTrim : w;
+        const int y0 = core ? kMaxTrim : 0, y1 = core ? h - kMaxTrim : h;
+        int left = 0, right = w, top = 0, bottom = h;
+
+        while (left < kMaxTrim && ! opaque (left, y0, left + 1, y1))
+            ++left;
+
+        while (w - right < kMaxTrim && ! opaque (right - 1, y0, right, y1))
+            --right;
+
+        const int rowStart = core ? x0 : left, rowEnd = core ? x1 : right;
+
+        while (top < kMaxTrim && ! opaque (rowStart, top, rowEnd, top + 1))
+            ++top;
+
+        while (h - bottom < kMaxTrim && ! opaque (rowStart, bottom - 1, rowEnd, bottom))
+            --bottom;
+
+        const juce::Rectangle<int> area (left, top, right - left, bottom - top);
+
+        if (area.getWidth() * area.getHeight() * 2 < w * h || ! opaque (left, top, right, bottom))
+            return {};
+
+        return area;
+    };
+
+    auto area = trim (true);
+
+    if (area.isEmpty())
+        area = trim (false);
+
+    if (area.isEmpty())
+        return {};
+
+    return { area, juce::NativeImageType().convert (frame.getClippedImage (area).convertedToFormat (juce::Image::RGB)) };
 }
 
 bool ScaledSheet::stretchExisting (juce::Graphics& g, int frame, juce::Rectangle<float> dest, float opacity, float dim)
@@ -373,6 +480,8 @@ ScaledSheet::Sized& ScaledSheet::sizedFor (const Key& key, float dim)
     {
         current.dimFrames.clear();
         previous.dimFrames.clear();
+        current.dimBodies.clear();
+        previous.dimBodies.clear();
         cachedDim = dim;
     }
 

@@ -41,12 +41,24 @@ public:
         bool operator!= (const Key& other) const noexcept { return ! operator== (other); }
     };
 
-    // The frames cached for one key, by frame index, in the native image type.
+    // The opaque inside of a cached frame, kept as an RGB copy: copying it
+    // needs no blending, which makes a cached draw several times cheaper. The
+    // area is empty when the frame has no large opaque inside.
+    struct OpaqueBody
+    {
+        juce::Rectangle<int> area;
+        juce::Image pixels;
+    };
+
+    // The frames cached for one key, by frame index, in the native image type,
+    // with their opaque insides.
     struct Sized
     {
         Key key;
         std::map<int, juce::Image> frames;
         std::map<int, juce::Image> dimFrames;
+        std::map<int, OpaqueBody> bodies;
+        std::map<int, OpaqueBody> dimBodies;
     };
 
     // Resamples one frame's source image to the cache's device size.
@@ -80,6 +92,12 @@ public:
     // missing; the dimmed variant when dim > 0.
     const juce::Image* frameImage (Sized& sized, int frame, float dim, const Resample& resample);
 
+    // The opaque inside of a frame image: what is left after trimming at most
+    // two edge rows and columns on each side that hold any transparency, when it
+    // is wholly opaque and at least half the image; else an empty body. Drawn
+    // apart from the edges only at full opacity.
+    static OpaqueBody findOpaqueBody (const juce::Image& frame);
+
     // Whether a sheet whose last resample took lastMs stretches during a live
     // resize in the given mode: modes 0 and 3 always, mode 2 only after a
     // resample slower than 4 ms, any other mode never.
@@ -95,6 +113,8 @@ public:
 
 private:
     int clampFrame (int frame) const noexcept;
+    void copyExact (juce::Graphics& g, const juce::Image& frame, const OpaqueBody& body,
+                    juce::Rectangle<float> target, double pps, float opacity) const;
     juce::Rectangle<int> frameSourceArea (int frame) const noexcept;
 
     juce::Image image;

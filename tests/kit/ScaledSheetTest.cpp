@@ -371,6 +371,93 @@ TEST_F (ScaledSheetTest, FramesLandOnTheDevicePixelGrid)
     }
 }
 
+struct BodyCase
+{
+    const char* what;
+    int w, h;
+    std::vector<juce::Rectangle<int>> clear; // made transparent
+    juce::Rectangle<int> body;
+};
+
+// The opaque inside that is copied without blending.
+TEST (ScaledSheetBody, OpaqueInsides)
+{
+    const BodyCase cases[] = {
+        { "wholly opaque", 20, 10, {}, { 0, 0, 20, 10 } },
+        { "soft right column and bottom row", 20, 10, { { 19, 0, 1, 10 }, { 0, 9, 20, 1 } }, { 0, 0, 19, 9 } },
+        { "soft edges all round, two deep", 40, 20,
+          { { 0, 0, 2, 20 }, { 38, 0, 2, 20 }, { 0, 0, 40, 2 }, { 0, 18, 40, 2 } }, { 2, 2, 36, 16 } },
+        { "one soft corner pixel", 20, 10, { { 19, 9, 1, 1 } }, { 0, 0, 19, 10 } },
+        { "three deep is no body", 20, 10, { { 0, 0, 3, 10 } }, {} },
+        { "a hole inside", 20, 10, { { 8, 4, 1, 1 } }, {} },
+        { "less than half left", 6, 6, { { 0, 0, 2, 6 }, { 4, 0, 2, 6 } }, {} },
+        { "too small", 4, 4, {}, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto image = uniformImage (c.w, c.h, juce::Colours::green);
+
+        for (const auto& r : c.clear)
+            image.clear (r, juce::Colours::green.withAlpha (0.5f));
+
+        const auto body = ScaledSheet::findOpaqueBody (image);
+        EXPECT_EQ (body.area, c.body) << c.what;
+
+        if (! c.body.isEmpty())
+        {
+            EXPECT_EQ (body.pixels.getWidth(), c.body.getWidth()) << c.what;
+            EXPECT_EQ (body.pixels.getPixelAt (0, 0), juce::Colours::green) << c.what;
+        }
+    }
+
+    EXPECT_TRUE (ScaledSheet::findOpaqueBody (juce::Image (juce::Image::RGB, 20, 20, true)).area.isEmpty());
+}
+
+// Drawing the opaque inside and the edge strips apart lands the same pixels
+// as blending the whole frame, with and without opacity.
+TEST_F (ScaledSheetTest, SplitDrawingMatchesTheWholeFrame)
+{
+    juce::Image art (juce::Image::ARGB, 60, 30, false, juce::SoftwareImageType());
+    juce::Random random (7);
+
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            art.setPixelAt (x, y, juce::Colour ((juce::uint8) random.nextInt (256), (juce::uint8) random.nextInt (256),
+                                                (juce::uint8) random.nextInt (256)));
+
+    for (float opacity : { 1.0f, 0.6f })
+    {
+        for (float dim : { 0.0f, 0.4f })
+        {
+            ScaledSheet sheet (art, 1);
+            Canvas canvas (40, 20);
+            canvas.image.clear (canvas.image.getBounds(), juce::Colours::blue);
+            const juce::Rectangle<float> dest (3.25f, 2.5f, 29.5f, 14.75f);
+            canvas.draw (sheet, 0, dest, dim, opacity);
+
+            const auto& sized = sheet.getCurrent();
+            const auto& frame = (dim > 0.0f ? sized.dimFrames : sized.frames).at (0);
+            const auto& body = (dim > 0.0f ? sized.dimBodies : sized.bodies).at (0);
+            EXPECT_FALSE (body.area.isEmpty());
+            EXPECT_NE (body.area, frame.getBounds());
+
+            juce::Image reference (juce::Image::ARGB, 40, 20, false, juce::SoftwareImageType());
+            reference.clear (reference.getBounds(), juce::Colours::blue);
+            {
+                juce::Graphics g (reference);
+                g.setOpacity (opacity);
+                g.drawImageAt (frame, 3, 2);
+            }
+
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 40; ++x)
+                    ASSERT_EQ (canvas.image.getPixelAt (x, y), reference.getPixelAt (x, y))
+                        << x << ", " << y << " opacity " << opacity << " dim " << dim;
+        }
+    }
+}
+
 TEST_F (ScaledSheetTest, FrameIndicesClamp)
 {
     const juce::Colour colours[] = { juce::Colours::red, juce::Colours::lime, juce::Colours::blue };
