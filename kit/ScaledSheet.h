@@ -42,8 +42,9 @@ public:
     };
 
     // The opaque inside of a cached frame, kept as an RGB copy: copying it
-    // needs no blending, which makes a cached draw several times cheaper. The
-    // area is empty when the frame has no large opaque inside.
+    // needs no blending, which about halves the cost of a cached draw (more on
+    // RGB window images). The area is empty when the frame has no large opaque
+    // inside.
     struct OpaqueBody
     {
         juce::Rectangle<int> area;
