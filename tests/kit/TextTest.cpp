@@ -9,6 +9,7 @@ namespace
 {
 
 const juce::juce_wchar sharpSign = 0x266F;
+const juce::juce_wchar flatSign = 0x266D;
 
 juce::String withEllipsis (const char* before, const char* after)
 {
@@ -181,6 +182,38 @@ TEST_F (TextTest, RegisteredGlyphsMeasureAndDrawFromTheirOutlines)
         text::drawLine (g, font, withSharp, 10.0f, 30.0f);
     }
     EXPECT_GT (rightOfC (image), 40);
+}
+
+TEST_F (TextTest, SharpAndFlatAppearOnlyThroughTheRegistry)
+{
+    // The kit font has neither sign: without outlines the signs leave no
+    // recognisable ink; with them each draws its own outline.
+    juce::Path flat;
+    flat.addRectangle (0.0f, -1.2f, 0.1f, 1.2f);
+    flat.addEllipse (0.0f, -0.5f, 0.5f, 0.5f);
+
+    for (const auto sign : { sharpSign, flatSign })
+    {
+        const auto s = juce::String::charToString (sign);
+        const auto inkOf = [&]
+        {
+            juce::Image image (juce::Image::ARGB, 60, 40, true);
+            juce::Graphics g (image);
+            g.setColour (juce::Colours::white);
+            text::drawLine (g, font, s, 10.0f, 30.0f);
+            int n = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 60; ++x)
+                    n += image.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
+            return n;
+        };
+
+        const auto before = inkOf();
+        text::glyphPaths()[sign] = sign == sharpSign ? sharpPath() : flat;
+        const auto after = inkOf();
+        EXPECT_GT (after, 30) << (int) sign;
+        EXPECT_NE (after, before) << (int) sign;
+    }
 }
 
 TEST_F (TextTest, ForEachRunReportsRunsAndGlyphsInOrder)
