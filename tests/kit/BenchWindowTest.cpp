@@ -94,7 +94,7 @@ TEST_F (BenchWindowTest, SnapshotsShowWhatIsDrawn)
 {
     panel.blink.setToggleState (true, juce::dontSendNotification);
     const auto image = snapshot (panel);
-    savePng (image, "bench-panel");
+    savePng (snapshot (window.window()), "bench-panel");
     EXPECT_EQ (image.getWidth(), 300);
     // The toggle's tick is drawn in the accent colour.
     EXPECT_GT (countPixels (image, look.findColour (juce::ToggleButton::tickColourId), 2,
