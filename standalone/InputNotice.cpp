@@ -17,7 +17,9 @@ InputSituation currentInputSituation()
     situation.inputChannels = bridge.inputChannels;
     situation.muted = (bool) bridge.muteInput.getValue();
 
-    if (auto* device = bridge.deviceManager->getCurrentAudioDevice())
+    // A device that its driver closed (a JACK server that went away) counts
+    // as no device.
+    if (auto* device = bridge.deviceManager->getCurrentAudioDevice(); device != nullptr && device->isOpen())
     {
         situation.deviceOpen = true;
         situation.anyActiveInput = ! device->getActiveInputChannels().isZero();
