@@ -100,7 +100,8 @@ LegacyMove moveLegacyFile (const juce::File& legacy, const juce::File& target)
         if (! out.openedOk())
             return LegacyMove::failed;
 
-        out.write (data.getData(), data.getSize());
+        if (data.getSize() > 0)
+            out.write (data.getData(), data.getSize());
         out.flush(); // flushes to disk, not only to the system
 
         if (out.getStatus().failed())
