@@ -110,7 +110,8 @@ LegacyMove moveLegacyFile (const juce::File& legacy, const juce::File& target)
 
     juce::MemoryBlock written;
 
-    if (! readWhole (temporary.getFile(), written) || written != data)
+    if (! readWhole (temporary.getFile(), written) || written.getSize() != data.getSize()
+        || (data.getSize() > 0 && written != data))
         return LegacyMove::failed;
 
     if (! publishWithoutReplacing (temporary.getFile(), target))
