@@ -1,5 +1,6 @@
 #include "NoteDisplay.h"
 
+#include "Text.h"
 #include "TunerArt.h"
 
 #include <BinaryData.h>
@@ -123,6 +124,26 @@ void NoteDisplay::paint (juce::Graphics& g)
         g.setColour (kRed.withAlpha (0.35f));
         g.fillPath (sign);
     }
+}
+
+void NoteDisplay::registerTextGlyphs()
+{
+    // Scaled to stand on the baseline: the sharp from the cap line to just
+    // below the baseline, the flat a little taller, like a lower-case b.
+    auto glyph = [] (const char* id, float height, float top)
+    {
+        auto path = svgPath (BinaryData::note_accidentals_text_svg, BinaryData::note_accidentals_text_svgSize, id);
+        const auto b = path.getBounds();
+        if (b.getHeight() > 0.0f)
+            path.applyTransform (juce::AffineTransform::translation (-b.getX(), -b.getY())
+                                     .scaled (height / b.getHeight())
+                                     .translated (0.0f, top));
+        return path;
+    };
+
+    auto& registry = text::glyphPaths();
+    registry[0x266F] = glyph ("sharp", 1.09f, -1.0f);
+    registry[0x266D] = glyph ("flat", 1.27f, -1.27f);
 }
 
 void NoteDisplay::forEachSvgPath (const char* svg, int size, const PathCallback& callback)

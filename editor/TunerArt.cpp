@@ -30,6 +30,31 @@ juce::Font readoutFont()
     return juce::Font (typeface);
 }
 
+norvek::Theme theme()
+{
+    return themeFor (juce::String::createStringFromData (BinaryData::palette_json, BinaryData::palette_jsonSize));
+}
+
+norvek::Theme themeFor (const juce::String& paletteJson)
+{
+    const auto base = norvek::BasePalette::fromJson (paletteJson);
+    return norvek::Theme::forProduct (base.value_or (fallbackPalette()), nullptr);
+}
+
+norvek::BasePalette fallbackPalette()
+{
+    norvek::BasePalette base;
+    base.menu = juce::Colour (0xff272729);
+    base.text = juce::Colour (0xffbabbbe);
+    base.border = juce::Colour (0xff4a4a4e);
+    base.accent = juce::Colour (0xffc9a04a);
+    base.activate.reset();
+    base.deactivate.reset();
+    base.hover.reset();
+    base.link.reset();
+    return base;
+}
+
 juce::Image ledStrip (int i)
 {
     struct Strip

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Theme.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // The tuner's art, decoded from the embedded resources: every caller names a
@@ -18,6 +20,18 @@ juce::Image cached (const char* name, const char* data, int size);
 // Inter Light at JUCE's default height; callers set the height. The typeface
 // is made once per process and kept until it ends.
 juce::Font readoutFont();
+
+// The tuner's theme: the kit's product theme over the base palette of the
+// embedded palette.json, with the kit's own sans face. A fresh value on
+// every call.
+norvek::Theme theme();
+
+// The same from a palette.json text; the fallback base palette when the text
+// is not a valid palette.
+norvek::Theme themeFor (const juce::String& paletteJson);
+
+// The base palette used when palette.json does not parse.
+norvek::BasePalette fallbackPalette();
 
 // The four-frame sheet of LED i of the meter (clamped to 0..20): 0 is the
 // flat end, 10 the centre, 20 the sharp end.

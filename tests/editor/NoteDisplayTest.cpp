@@ -1,4 +1,6 @@
+#include "Fonts.h"
 #include "NoteDisplay.h"
+#include "Text.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,59 @@ TEST_F (NoteDisplayTest, TextThatIsNotXmlYieldsNothing)
     NoteDisplay::forEachSvgPath (nullptr, 10, count);
     EXPECT_EQ (calls, 0);
     EXPECT_TRUE (NoteDisplay::svgPath (broken, (int) std::strlen (broken), "a").isEmpty());
+}
+
+class TextGlyphs : public NoteDisplayTest
+{
+protected:
+    ~TextGlyphs() override { text::glyphPaths().clear(); }
+};
+
+TEST_F (TextGlyphs, SharpAndFlatStandOnTheBaseline)
+{
+    NoteDisplay::registerTextGlyphs();
+    NoteDisplay::registerTextGlyphs(); // replaces, never adds
+
+    auto& registry = text::glyphPaths();
+    EXPECT_EQ (registry.size(), 2u);
+    ASSERT_EQ (registry.count (0x266F), 1u);
+    ASSERT_EQ (registry.count (0x266D), 1u);
+
+    const auto sharp = registry[0x266F].getBounds();
+    EXPECT_NEAR (sharp.getY(), -1.0f, 1.0e-4f);
+    EXPECT_NEAR (sharp.getBottom(), 0.09f, 1.0e-4f);
+    EXPECT_NEAR (sharp.getX(), 0.0f, 1.0e-4f);
+
+    const auto flat = registry[0x266D].getBounds();
+    EXPECT_NEAR (flat.getY(), -1.27f, 1.0e-4f);
+    EXPECT_NEAR (flat.getBottom(), 0.0f, 1.0e-4f);
+    EXPECT_NEAR (flat.getX(), 0.0f, 1.0e-4f);
+}
+
+TEST_F (TextGlyphs, KitTextDrawsTheSigns)
+{
+    const auto font = juce::Font (fonts::sans()).withHeight (40.0f);
+    const auto sharpText = juce::String ("D") + juce::String::charToString (0x266F);
+    const auto flatText = juce::String ("E") + juce::String::charToString (0x266D);
+
+    const auto plainSharp = text::stringWidth (font, sharpText);
+    NoteDisplay::registerTextGlyphs();
+    EXPECT_GT (text::stringWidth (font, sharpText), plainSharp);
+
+    juce::Image image (juce::Image::ARGB, 200, 60, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        text::drawLine (g, font, flatText, 0.0f, 45.0f);
+    }
+
+    // Ink right of the "E": the flat sign.
+    const auto eWidth = text::stringWidth (font, "E");
+    int ink = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = (int) eWidth + 1; x < image.getWidth(); ++x)
+            ink += image.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
+    EXPECT_GT (ink, 40);
 }
 
 } // namespace

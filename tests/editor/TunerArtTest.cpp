@@ -89,6 +89,57 @@ TEST_F (TunerArtTest, ReadoutFontIsInterLightMadeOnce)
 }
 
 //==============================================================================
+// The theme.
+
+TEST_F (TunerArtTest, ThemeCarriesTheShippedPalette)
+{
+    const auto theme = art::theme();
+    ASSERT_TRUE (theme.base.has_value());
+    const auto& base = *theme.base;
+
+    EXPECT_EQ (base.menu, juce::Colour (0xff1f2124));
+    EXPECT_EQ (base.text, juce::Colour (0xffdedbcf));
+    EXPECT_EQ (base.border, juce::Colour (0xff3c4046));
+    EXPECT_EQ (base.accent, juce::Colour (0xffdde1e6));
+    EXPECT_EQ (base.hover, std::optional<juce::Colour> (juce::Colour (0xff35373b)));
+    EXPECT_EQ (base.link, std::optional<juce::Colour> (juce::Colour (0xff5ea8ee)));
+    EXPECT_FALSE (base.activate.has_value());
+    EXPECT_FALSE (base.deactivate.has_value());
+
+    EXPECT_EQ (theme.typeface, nullptr); // the kit's sans
+    EXPECT_EQ (theme.dark, norvek::Palette::from (base));
+}
+
+TEST_F (TunerArtTest, ThemeFallsBackWhenThePaletteIsNotValid)
+{
+    const char* const broken[] = {
+        R"({ "menu": "#1f2124", "text": "#dedbcf", "border": "#3c4046" })",                        // no accent
+        R"({ "menu": "#1f2124", "text": "#dedbcf", "border": "#3c4046", "accent": "#dde1e6", "x": "#000000" })",
+        R"({ "menu": "1f2124", "text": "#dedbcf", "border": "#3c4046", "accent": "#dde1e6" })",
+        "not json",
+        "",
+    };
+
+    const auto fallback = art::fallbackPalette();
+    EXPECT_EQ (fallback.menu, juce::Colour (0xff272729));
+    EXPECT_EQ (fallback.text, juce::Colour (0xffbabbbe));
+    EXPECT_EQ (fallback.border, juce::Colour (0xff4a4a4e));
+    EXPECT_EQ (fallback.accent, juce::Colour (0xffc9a04a));
+    EXPECT_FALSE (fallback.hover.has_value() || fallback.link.has_value() || fallback.activate.has_value()
+                  || fallback.deactivate.has_value());
+
+    for (const auto* json : broken)
+    {
+        const auto theme = art::themeFor (json);
+        ASSERT_TRUE (theme.base.has_value()) << json;
+        EXPECT_EQ (theme.base->menu, fallback.menu) << json;
+        EXPECT_EQ (theme.base->accent, fallback.accent) << json;
+        EXPECT_FALSE (theme.base->hover.has_value()) << json;
+        EXPECT_EQ (theme.dark, norvek::Palette::from (fallback)) << json;
+    }
+}
+
+//==============================================================================
 // LED strips.
 
 TEST_F (TunerArtTest, LedStripsAreFourFrameSheetsClampedToTheMeter)
