@@ -22,6 +22,40 @@ namespace
     // The sign with its glow; also what the editor repaints on hover.
     const juce::Rectangle<int> kSignArea { 2590, 193, 109, 104 };
 
+    // The lit sign's glow, blurred once per sign (the blur is the costly part
+    // of a paint) and drawn like a drop shadow of the placed sign.
+    struct Glow
+    {
+        juce::Image image;
+        juce::Point<int> origin;
+    };
+
+    Glow makeGlow (const juce::Path& placedSign)
+    {
+        const auto area = placedSign.getBounds().getSmallestIntegerContainer().expanded (kGlowRadius + 1);
+        Glow glow { juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType()),
+                    area.getPosition() };
+        juce::Graphics g (glow.image);
+        g.setOrigin (-area.getPosition());
+        juce::DropShadow (NoteDisplay::kRed.withAlpha (0.6f), kGlowRadius, {}).drawForPath (g, placedSign);
+        return glow;
+    }
+
+    // The sign in design pixels, where the display draws it.
+    juce::Path placedSign (bool flat)
+    {
+        auto sign = flat ? NoteDisplay::flatPath() : NoteDisplay::sharpPath();
+        sign.applyTransform (juce::AffineTransform::scale (kArtScale).translated (kSignOrigin));
+        return sign;
+    }
+
+    const Glow& glowFor (bool flat)
+    {
+        static const auto sharpGlow = makeGlow (placedSign (false));
+        static const auto flatGlow = makeGlow (placedSign (true));
+        return flat ? flatGlow : sharpGlow;
+    }
+
     void walk (const juce::XmlElement& element, const NoteDisplay::PathCallback& callback)
     {
         if (element.getTagName() == "path")
@@ -43,7 +77,7 @@ juce::String noteName (int note, bool flats)
 }
 
 NoteDisplay::NoteDisplay()
-    : frame (art::cached ("noteFrame", BinaryData::note_screen_frame_png, BinaryData::note_screen_frame_pngSize))
+    : frame (art::cached ("noteFrame", BinaryData::note_screen_frame_png, BinaryData::note_screen_frame_pngSize), 1)
 {
     setInterceptsMouseClicks (false, false);
     setTitle ("Detected note");
@@ -81,7 +115,8 @@ void NoteDisplay::paint (juce::Graphics& g)
 {
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
-    g.drawImage (frame, kFrameArea, juce::RectanglePlacement::stretchToFit);
+    // Stretched into its rectangle, resampled once per device size.
+    frame.draw (g, *this, 0, kFrameArea, 1.0f, 0.0f);
 
     g.setColour (kScreenColour);
     g.fillRoundedRectangle (kScreenArea, kScreenCorner);
@@ -100,12 +135,12 @@ void NoteDisplay::paint (juce::Graphics& g)
     g.setColour (kRed);
     g.fillPath (litPath);
 
-    auto sign = flats ? flatPath() : sharpPath();
-    sign.applyTransform (juce::AffineTransform::scale (kArtScale).translated (kSignOrigin));
+    const auto sign = placedSign (flats);
 
     if (name.length() >= 2)
     {
-        juce::DropShadow (kRed.withAlpha (0.6f), kGlowRadius, {}).drawForPath (g, sign);
+        const auto& glow = glowFor (flats);
+        g.drawImageAt (glow.image, glow.origin.x, glow.origin.y);
         g.setColour (kRed);
         g.fillPath (sign);
         return;

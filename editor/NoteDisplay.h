@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScaledSheet.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -75,7 +77,7 @@ public:
     bool accidentalHover = false; // the accidental button is hovered
 
 private:
-    juce::Image frame;
+    ScaledSheet frame;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoteDisplay)
 };
