@@ -187,13 +187,14 @@ struct FaceState
     float cents;
     bool flats;
     int mode;
+    bool hover = false; // over the accidental sign
 };
 
 TEST_F (DisplayPaintTest, RendersTheFaceAtTheDefaultSizeAndTwice)
 {
     const FaceState states[] = { { "in-tune-A", 69, 0.2f, false, 0 },  { "sharp-Cs", 61, 13.0f, false, 0 },
                                  { "flat-Eb", 63, -31.0f, true, 0 },   { "strobe-G", 67, 8.0f, false, 1 },
-                                 { "no-note", -1, 0.0f, false, 0 } };
+                                 { "no-note", -1, 0.0f, false, 0 },    { "hover-E", 64, -4.0f, false, 0, true } };
 
     for (const auto& s : states)
     {
@@ -203,6 +204,7 @@ TEST_F (DisplayPaintTest, RendersTheFaceAtTheDefaultSizeAndTwice)
         face.meter.strobeSpeed = 0.155f;
         face.meter.mode = s.mode;
         face.note.flats = s.flats;
+        face.note.accidentalHover = s.hover;
 
         const auto valid = s.note >= 0;
         face.note.setReading (s.note, valid);
