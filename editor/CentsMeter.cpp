@@ -50,6 +50,8 @@ void CentsMeter::setReading (float newCents, bool newValid, double dtMs)
             // its steps exact however long the band has been running.
             const auto phase = strobePhase + step;
             strobePhase = phase - std::floor (phase);
+            if (strobePhase >= 1.0f) // a tiny negative phase rounds up to a whole period
+                strobePhase = 0.0f;
         }
 
         describe (newCents, newValid);

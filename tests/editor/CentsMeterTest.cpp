@@ -207,6 +207,13 @@ TEST_F (CentsMeterTest, StrobeStepsStayExactAfterLongRuns)
     if (moved < 0.0f)
         moved += 1.0f;
     EXPECT_NEAR (moved, step, 1.0e-5f);
+
+    // A step just below a whole period stays inside it.
+    meter.strobePhase = 0.0f;
+    meter.strobeSpeed = 1.0e-7f;
+    meter.setReading (-2.0f, true, kTick);
+    EXPECT_GE (meter.strobePhase, 0.0f);
+    EXPECT_LT (meter.strobePhase, 1.0f);
 }
 
 TEST_F (CentsMeterTest, BluePeakDeepensEveryLedButTheCentreOnce)
