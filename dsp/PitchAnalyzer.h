@@ -16,7 +16,8 @@ class PitchAnalyzer : public norvek::Tuner
 public:
     PitchAnalyzer();
 
-    // Message thread, while neither the analysis thread nor the audio callback runs.
+    // Message thread, while neither the analysis thread nor the audio callback
+    // runs. The rate is limited to SampleRateRange; the gate is left closed.
     void prepare (double sampleRate, int blockSize);
 
     // Audio thread, right after process() in the same block (also when gated).
@@ -43,6 +44,8 @@ public:
     float gateOpenRiseDb = 0.0f;
 
 private:
+    static constexpr float kGateClosedThreshold = 1e9f;
+
     void applySettings (const DetectorConfig& config) noexcept;
     void publishReading() noexcept;
     void resetGate() noexcept;
