@@ -70,9 +70,9 @@ void PitchAnalyzer::prepare (double rate, int blockSize)
     reset();
     resetGate();
 
-    // The gate starts closed, its threshold with it: a block that arrives
-    // before the gate has run again is dropped whatever its level.
-    peakThreshold = kGateClosedThreshold;
+    // The gate is closed, its threshold with it: until the gate has run
+    // again, a block passes only above the level a fresh engine starts with.
+    peakThreshold = kInitialPeakThreshold;
 
     reading.publish ({ 0.0f, -1, 0.0f });
 }

@@ -17,7 +17,8 @@ public:
     PitchAnalyzer();
 
     // Message thread, while neither the analysis thread nor the audio callback
-    // runs. The rate is limited to SampleRateRange; the gate is left closed.
+    // runs. The rate is limited to SampleRateRange; the gate is left closed, as
+    // in a new engine.
     void prepare (double sampleRate, int blockSize);
 
     // Audio thread, right after process() in the same block (also when gated).
@@ -44,8 +45,6 @@ public:
     float gateOpenRiseDb = 0.0f;
 
 private:
-    static constexpr float kGateClosedThreshold = 1e9f;
-
     void applySettings (const DetectorConfig& config) noexcept;
     void publishReading() noexcept;
     void resetGate() noexcept;

@@ -42,20 +42,20 @@ TEST (EngineReprepare, LeavesTheGateClosedWithItsThreshold)
     {
         engine.prepare (rate, 512);
         EXPECT_FALSE (engine.isGateOpen());
-        EXPECT_GE (engine.getPeakThreshold(), 1e9f);
+        EXPECT_FLOAT_EQ (engine.getPeakThreshold(), std::pow (10.0f, -72.0f / 20.0f));
 
-        // The first block after it is dropped, loud as it is: the ring is
-        // neither fed nor restarted until the gate has run again.
+        // As in a new engine, a block under -72 dBFS is dropped until the
+        // gate has run: the ring is neither fed nor restarted.
         const auto restarts = engine.restartCount.load();
         const auto gatedBefore = engine.gatedSamples.load();
-        engine.feedMono (norvek::test::sine (220.0, rate, 512, 0.9f));
+        engine.feedMono (norvek::test::sine (220.0, rate, 512, 1.0e-5f));
         EXPECT_TRUE (engine.isGated());
         EXPECT_EQ (engine.restartCount.load(), restarts);
         EXPECT_EQ (engine.gatedSamples.load(), gatedBefore + 512);
         EXPECT_EQ (engine.filled, 0);
 
         // The gate then opens as it would the first time.
-        engine.followNoise (512, 0.4f);
+        engine.followNoise (512, 0.0f);
         openGate (engine, rate);
         EXPECT_TRUE (engine.isGateOpen());
     }
