@@ -32,7 +32,10 @@ class TempFolder
 public:
     TempFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("vx-state-test", {}, false))
+                      // A unique name: tests run in parallel processes, and a
+                      // name that is merely free now may be taken by another
+                      // process before this one creates it.
+                      .getNonexistentChildFile ("vx-state-test-" + juce::Uuid().toString(), {}, false))
     {
         folder.createDirectory();
     }
