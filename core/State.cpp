@@ -31,6 +31,11 @@ State::~State()
 
 void State::shutDown()
 {
+    // Already done (the owner, the derived class and this class each call
+    // it): no need to wait for the message thread again.
+    if (aliveToken == nullptr && configPoll == nullptr)
+        return;
+
     const MessageThreadLock messageThreadLock;
 
     // Destroyed with the message thread held off, so that neither a tick
