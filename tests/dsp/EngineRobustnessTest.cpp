@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace
@@ -63,9 +65,12 @@ TEST (EngineReprepare, LeavesTheGateClosedWithItsThreshold)
 
 struct RateCase
 {
+    const char* name;
     double given;
     double used;
 };
+
+void PrintTo (const RateCase& c, std::ostream* os) { *os << c.name; }
 
 class EngineSampleRate : public ::testing::TestWithParam<RateCase>
 {
@@ -110,14 +115,16 @@ TEST_P (EngineSampleRate, IsLimitedToWhatDevicesRun)
     EXPECT_TRUE (engine.holdExpired());
 }
 
-INSTANTIATE_TEST_SUITE_P (Rates, EngineSampleRate,
-                          ::testing::Values (RateCase { 3.0e9, 768000.0 }, RateCase { 5.0e12, 768000.0 },
-                                             RateCase { std::numeric_limits<double>::max(), 768000.0 },
-                                             RateCase { 768000.0, 768000.0 }, RateCase { 8000.0, 8000.0 },
-                                             RateCase { 1.0, 8000.0 }, RateCase { 1.0e-300, 8000.0 },
-                                             RateCase { 0.0, 44100.0 }, RateCase { -48000.0, 44100.0 },
-                                             RateCase { std::numeric_limits<double>::quiet_NaN(), 44100.0 },
-                                             RateCase { std::numeric_limits<double>::infinity(), 44100.0 }));
+INSTANTIATE_TEST_SUITE_P (
+    Rates, EngineSampleRate,
+    ::testing::Values (RateCase { "ThreeGigahertz", 3.0e9, 768000.0 }, RateCase { "FiveTerahertz", 5.0e12, 768000.0 },
+                       RateCase { "LargestDouble", std::numeric_limits<double>::max(), 768000.0 },
+                       RateCase { "Highest", 768000.0, 768000.0 }, RateCase { "Lowest", 8000.0, 8000.0 },
+                       RateCase { "OneHertz", 1.0, 8000.0 }, RateCase { "Tiny", 1.0e-300, 8000.0 },
+                       RateCase { "Zero", 0.0, 44100.0 }, RateCase { "Negative", -48000.0, 44100.0 },
+                       RateCase { "NaN", std::numeric_limits<double>::quiet_NaN(), 44100.0 },
+                       RateCase { "Infinite", std::numeric_limits<double>::infinity(), 44100.0 }),
+    [] (const auto& test) { return std::string (test.param.name); });
 
 TEST (EngineSampleRate, TheTrackerAndTheFilterLimitItToo)
 {
