@@ -1,9 +1,14 @@
 #include "Button.h"
 
-#include "MessagePump.h"
 #include "SyntheticMouse.h"
 
 #include <gtest/gtest.h>
+
+namespace juce
+{
+// JUCE's own dispatch step (Linux message loop); modal loops are off in this build.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace norvek
 {
@@ -30,7 +35,12 @@ protected:
     }
 
     // Clicks triggered from keys arrive through the message queue.
-    static void deliverPendingClicks() { test::deliverPendingMessages(); }
+    static void deliverPendingClicks()
+    {
+        for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        {
+        }
+    }
 
     juce::ScopedJuceInitialiser_GUI juce;
     PlainButton button;
