@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MenuAutoDismiss.h"
 #include "MenuPresentation.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -134,8 +135,14 @@ public:
         if (target != nullptr)
             popup.setLookAndFeel (detail::menuLookAndFeelFor (target));
 
-        popup.showMenuAsync (detail::menuOptions (target, style, parent, minWidthFromTarget),
-                             [registry, chosen = std::move (onChosen)] (int id) { dispatch (*registry, id, chosen); });
+        auto options = detail::menuOptions (target, style, parent, minWidthFromTarget);
+
+        // The editor's dismisser closes this menu, and no other editor's.
+        MenuAutoDismiss::showOwnedMenus (target != nullptr ? target : parent, [&]
+        {
+            popup.showMenuAsync (options, [registry, chosen = std::move (onChosen)] (int id)
+                                 { dispatch (*registry, id, chosen); });
+        });
     }
 
     juce::PopupMenu build (Registry& registry) const
