@@ -57,8 +57,9 @@ DialogOverlay* DialogOverlay::launch (juce::Component* parent,
     target->addComponentListener (overlay);
     overlay->setBounds (target->getLocalBounds());
 
-    // JUCE deletes the overlay when its modal state is dismissed.
-    overlay->enterModalState (true, nullptr, true);
+    // JUCE deletes the overlay when its modal state is dismissed. Only an
+    // overlay on screen can take the keyboard focus.
+    overlay->enterModalState (overlay->isShowing(), nullptr, true);
     return overlay;
 }
 

@@ -239,7 +239,7 @@ TEST_F (DialogOverlayTest, ADismissedOverlayNoLongerListensToItsContainer)
 
 TEST_F (DialogOverlayTest, ModalEventsReachOnlyTheWindowsResizers)
 {
-    juce::ResizableWindow window ("w", true);
+    juce::ResizableWindow window ("w", false);
     juce::Component content;
     content.setSize (400, 300);
     window.setContentNonOwned (&content, true);
