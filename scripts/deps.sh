@@ -3,10 +3,12 @@
 # Sourced by run.sh and test.sh; safe to run again and again.
 set -euo pipefail
 
+# git stamps the build with the source tree's commit.
 VX_BUILD_PACKAGES=(
-    build-essential cmake pkg-config ccache
+    build-essential cmake pkg-config ccache git
     juce-modules-source lv2-dev libjack-jackd2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-inter
 )
 
 # What the tests that run the real hosts need besides: a display (Xvfb) and
