@@ -105,6 +105,13 @@ public:
 class CanvasWindowTest : public ::testing::Test
 {
 protected:
+    // The pointer goes back off the windows, so that later tests start unhovered.
+    ~CanvasWindowTest() override
+    {
+        moveMouseAway();
+        pumpPending();
+    }
+
     WindowProcessor processor;
 };
 
