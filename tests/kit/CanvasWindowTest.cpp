@@ -105,13 +105,6 @@ public:
 class CanvasWindowTest : public ::testing::Test
 {
 protected:
-    // The pointer goes back off the windows, so that later tests start unhovered.
-    ~CanvasWindowTest() override
-    {
-        moveMouseAway();
-        pumpPending();
-    }
-
     WindowProcessor processor;
 };
 
@@ -158,6 +151,7 @@ TEST_F (CanvasWindowTest, ACardFromAWidgetDimsTheEditorAndAnOutsidePressReachesT
     click (editor.opener);
     EXPECT_EQ (editor.opener.presses, 2);
 
+    moveMouseAway(); // later tests start unhovered
     host.removeChildComponent (&editor);
 }
 
@@ -183,6 +177,7 @@ TEST_F (CanvasWindowTest, AHostNoticeLetsPressesThrough)
     click (notice, pillCentre);
     EXPECT_EQ (editor.underNotice.presses, 1);
 
+    moveMouseAway(); // later tests start unhovered
     host.removeChildComponent (&editor);
 }
 
@@ -215,6 +210,7 @@ TEST_F (CanvasWindowTest, TheCornerResizerReachesBothExtremes)
     EXPECT_EQ (editor.getWidth(), 911);
     EXPECT_EQ (editor.getHeight(), 294);
 
+    moveMouseAway(); // later tests start unhovered
     host.removeChildComponent (&editor);
 }
 
@@ -282,6 +278,7 @@ TEST_F (CanvasWindowTest, AnEditorClosesItsMenusBeforeItsLooksGo)
     pumpPending();
     EXPECT_EQ (result, 0); // dismissed, nothing chosen
     ProbeLook::menus.clear();
+    moveMouseAway(); // later tests start unhovered
 }
 
 } // namespace
