@@ -214,6 +214,37 @@ TEST_F (CanvasWindowTest, TheCornerResizerReachesBothExtremes)
     host.removeChildComponent (&editor);
 }
 
+TEST_F (CanvasWindowTest, APaintOfTheCanvasMeasuresTheResamplingOfTheNextResize)
+{
+    WindowEditor<LookAndFeel> editor (processor);
+    juce::Component host;
+    TestWindow window (host, 1400, 500);
+    host.addAndMakeVisible (editor);
+
+    juce::Image art (juce::Image::ARGB, 4860, 1498, true);
+    art.clear (art.getBounds(), juce::Colour (0xff2b2e33));
+    editor.setBackground (art);
+    editor.openCanvas();
+    pump (50);
+
+    // The next paint of the canvas resamples the background for the new size
+    // and reports it; the resize after it takes that as its measurement.
+    editor.setSize (1300, tunerLayout().heightFor (1300));
+    snapshot (editor);
+    EXPECT_FALSE (editor.getLiveResizeState().measuring);
+    EXPECT_GT (editor.getLiveResizeState().resampleTotal, 0.0);
+
+    editor.setSize (1215, 392);
+    const auto& state = editor.getLiveResizeState();
+    EXPECT_GT (state.lastResampleMs, 0.0);
+    EXPECT_EQ (state.resampleTotal, 0.0);
+    EXPECT_TRUE (state.measuring);
+    EXPECT_FALSE (editor.isLiveResizing()); // no button is held
+
+    moveMouseAway();
+    host.removeChildComponent (&editor);
+}
+
 // A look that notes, as it goes, how many of the test's menus still draw
 // with it.
 class ProbeLook final : public LookAndFeel
