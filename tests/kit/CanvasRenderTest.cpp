@@ -125,6 +125,8 @@ public:
         return layout;
     }
 
+    using CanvasEditor::hostNoticeText;
+
     juce::Component button;
     ControlAttachments attachments;
 };
@@ -137,10 +139,35 @@ TEST (CanvasRenderTest, ADialogCardOverTheCanvas)
     {
         RenderEditor editor (processor);
         editor.setSize (1215, 392);
+        const auto shotDir = juce::SystemStats::getEnvironmentVariable ("VX_SHOT_DIR", {});
+
+        const auto save = [&shotDir] (const juce::Image& shot, const juce::String& name)
+        {
+            if (shotDir.isEmpty())
+                return;
+
+            const auto file = juce::File (shotDir).getChildFile (name + ".png");
+            file.getParentDirectory().createDirectory();
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (out.openedOk());
+            juce::PNGImageFormat().writeImageToStream (shot, out);
+        };
+
+        // The host notice over the face, centred at the top.
+        editor.hostNoticeText = "Bypassed";
+        editor.updateHostNotice();
+        EXPECT_EQ (editor.getHostNotice().getBounds(), juce::Rectangle<int> (1, 0, 1214, 52));
+
+        for (const auto density : { 1.0f, 2.0f })
+            save (editor.createComponentSnapshot (editor.getLocalBounds(), true, density),
+                  "canvas-notice-" + juce::String ((int) density) + "x");
+
+        editor.hostNoticeText = {};
+        editor.updateHostNotice();
+
         auto* overlay = DialogOverlay::launch (&editor.button, std::make_unique<SampleCard>(), {}, {}, {});
         ASSERT_EQ (overlay->getParentComponent(), &editor.getDialogLayer());
-
-        const auto shotDir = juce::SystemStats::getEnvironmentVariable ("VX_SHOT_DIR", {});
 
         for (const auto density : { 1.0f, 2.0f })
         {
@@ -166,16 +193,7 @@ TEST (CanvasRenderTest, ADialogCardOverTheCanvas)
                                                  juce::roundToInt (density * (float) (cardBounds.getBottom() - 8)));
             EXPECT_EQ (inside, juce::Colour (0xff1f2124));
 
-            if (shotDir.isNotEmpty())
-            {
-                const auto file = juce::File (shotDir).getChildFile ("canvas-dialog-" + juce::String ((int) density) + "x.png");
-                file.getParentDirectory().createDirectory();
-                juce::FileOutputStream out (file);
-                ASSERT_TRUE (out.openedOk());
-                out.setPosition (0);
-                out.truncate();
-                juce::PNGImageFormat().writeImageToStream (shot, out);
-            }
+            save (shot, "canvas-dialog-" + juce::String ((int) density) + "x");
         }
 
         overlay->exitModalState (0);
