@@ -4,6 +4,7 @@
 #include "ChannelList.h"
 #include "InputLevelMeter.h"
 #include "SettingsCard.h"
+#include "ShowAudioSettings.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -42,10 +43,6 @@ struct AudioSettingsOptions
     juce::Value midiInputs;      // "all", "none" or "chosen"
     AudioSettingsLayout layout;
 };
-
-// Opens the card for the standalone application's device manager over
-// parent; false, and nothing shown, inside a plug-in host. Message thread.
-bool showAudioSettings (juce::Component* parent);
 
 // Opens a card for deviceManager over parent; owned by its overlay. Null when
 // parent is null. Message thread.

@@ -1,9 +1,10 @@
 #include "MutedInputWarning.h"
 
-#include "AudioSettingsCard.h"
+#include "AudioDeviceChanges.h"
 #include "AutomationIds.h"
 #include "InputNotice.h"
 #include "MutedWarningFactory.h"
+#include "ShowAudioSettings.h"
 #include "StandaloneBridge.h"
 
 namespace norvek
@@ -39,17 +40,17 @@ MutedInputWarning::~MutedInputWarning()
 
 void MutedInputWarning::refresh()
 {
-    const auto notice = detail::inputNotice (detail::currentInputSituation());
-    const auto actionText = notice.isNotEmpty() ? juce::String ("Audio settings") : juce::String();
+    const auto newNotice = detail::inputNotice (detail::currentInputSituation());
+    const auto newAction = newNotice.isNotEmpty() ? juce::String ("Audio settings") : juce::String();
 
     juce::Component::SafePointer<MutedInputWarning> self (this);
-    setNotice (notice, actionText, [self]
+    setNotice (newNotice, newAction, [self]
     {
         if (self != nullptr)
             showAudioSettings (self->getParentComponent());
     });
 
-    setVisible (detail::inputNoticeVisible (notice, (int) audioSettingsOpen().getValue()));
+    setVisible (detail::inputNoticeVisible (newNotice, (int) audioSettingsOpen().getValue()));
 }
 
 void MutedInputWarning::install()

@@ -27,6 +27,9 @@ public:
     // Decides text and visibility from the bridge now.
     void refresh();
 
+    // Whether it polls (only in the standalone application).
+    bool isPolling() const { return isTimerRunning(); }
+
     // Installs the factory through which every canvas editor of the
     // standalone application makes its warning. Message thread.
     static void install();

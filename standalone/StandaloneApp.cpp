@@ -1,6 +1,7 @@
 #include "StandaloneApp.h"
 
 #include "CommandLine.h"
+#include "MutedInputWarning.h"
 #include "SettingsFile.h"
 #include "StandaloneBridge.h"
 
@@ -27,6 +28,8 @@ NorvekStandaloneWindow::NorvekStandaloneWindow (const String& title, Colour back
 {
     setUsingNativeTitleBar (true);
     publishBridge();
+    // Canvas editors made from here on carry the muted-input warning.
+    norvek::MutedInputWarning::install();
     keepMidiInputs();
 
     if (holder != nullptr && holder->processor != nullptr)
