@@ -75,7 +75,8 @@ void VX750Processor::prepareToPlay (double sampleRate, int maximumExpectedSample
         scratch.setSize (1, length);
     scratch.clear();
 
-    worker.startThread (juce::Thread::Priority::low);
+    if (runsAnalysisWorker)
+        worker.startThread (juce::Thread::Priority::low);
 }
 
 void VX750Processor::releaseResources()

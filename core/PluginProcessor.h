@@ -48,6 +48,12 @@ public:
     // The editor's automatic mute; set and cleared by atomic exchange.
     std::atomic<bool> autoMute { false };
 
+protected:
+    // Set false before prepareToPlay to keep the analysis worker from
+    // starting; whoever does so calls analyzer.analyse() itself, on one
+    // thread. Tests drive the engine this way, step by step.
+    bool runsAnalysisWorker = true;
+
 private:
     class AnalysisWorker : public juce::Thread
     {

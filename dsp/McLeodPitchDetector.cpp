@@ -1,6 +1,7 @@
 #include "McLeodPitchDetector.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace norvek
 {
@@ -56,6 +57,91 @@ void McLeodPitchDetector::computeNsdf (const float* x) noexcept
         const auto m = (float) ((squares[(size_t) len] - squares[0]) + (squares[(size_t) n] - squares[(size_t) tau]));
         nsdf[(size_t) tau] = 2.0f * sum / m;
     }
+}
+
+// The parabola through three NSDF samples is biased wherever the peak spans
+// only a few lags (some cents in the top octave). Near its peak the NSDF of a
+// steady tone is a cosine in the lag, so a cosine through the three samples
+// finds the period; tapering the ends of the overlap keeps the truncated last
+// cycle from skewing the peak. Only the period changes: the choice of peak
+// and its clarity stay those of the plain NSDF.
+float McLeodPitchDetector::refinePeriod (const float* x, float position) const noexcept
+{
+    struct Lags
+    {
+        double left, centre, right;
+    };
+
+    // NSDF at lags k - 1, k and k + 1 over one common overlap whose ends are
+    // raised-cosine ramps an eighth of its length long.
+    const auto around = [x, this] (int k)
+    {
+        const int len = n - (k + 1);
+        const int ramp = len / 8;
+        const double step = 3.14159265358979323846 / (double) ramp;
+        const double cs = std::cos (step), sn = std::sin (step);
+        double re = std::cos (0.5 * step), im = std::sin (0.5 * step);
+
+        double a[3] = {}, m[3] = {};
+        const auto add = [&a, &m, x, k] (int j, double w)
+        {
+            const double xj = x[j];
+            for (int t = 0; t < 3; ++t)
+            {
+                const double y = x[j + k - 1 + t];
+                a[t] += w * xj * y;
+                m[t] += w * (xj * xj + y * y);
+            }
+        };
+
+        for (int e = 0; e < ramp; ++e)
+        {
+            const double w = 0.5 - 0.5 * re;
+            add (e, w);
+            add (len - 1 - e, w);
+            const double next = re * cs - im * sn;
+            im = re * sn + im * cs;
+            re = next;
+        }
+
+        for (int j = ramp; j < len - ramp; ++j)
+            add (j, 1.0);
+
+        return Lags { 2.0 * a[0] / m[0], 2.0 * a[1] / m[1], 2.0 * a[2] / m[2] };
+    };
+
+    // Too little overlap to taper: keep the parabola's estimate.
+    constexpr int minOverlap = 64;
+    const int first = (int) std::lround (position);
+    if (first < 2 || n - (first + 2) < minOverlap)
+        return position;
+
+    int k = first;
+    Lags v = around (k);
+
+    // The tapered peak may sit one lag beside the plain one.
+    if (v.left > v.centre || v.right > v.centre)
+    {
+        k += v.right > v.left ? 1 : -1;
+        if (k < 2 || n - (k + 2) < minOverlap)
+            return position;
+        v = around (k);
+    }
+
+    if (! (v.centre > 0.0) || v.left > v.centre || v.right > v.centre)
+        return position;
+
+    // A cos (theta (u - delta)) through the three samples: the sum of the
+    // outer two gives theta, their difference delta.
+    const double curve = (2.0 * v.centre - v.left - v.right) / (4.0 * v.centre); // sin^2 (theta / 2)
+    if (! (curve > 0.0 && curve < 1.0))
+        return position;
+
+    const double theta = 2.0 * std::asin (std::sqrt (curve));
+    const double delta = std::atan ((v.right - v.left) / (2.0 * v.centre * std::sin (theta))) / theta;
+    const double refined = (double) k + std::clamp (delta, -0.5, 0.5);
+
+    return std::abs (refined - (double) position) <= 1.0 ? (float) refined : position;
 }
 
 float McLeodPitchDetector::detect (const float* x) noexcept
@@ -178,7 +264,13 @@ float McLeodPitchDetector::detect (const float* x) noexcept
         }
     }
 
-    const float f = rate / candidatePositions[chosen];
+    // A flat-topped peak has no vertex to refine; it stays at its integer lag.
+    float position = candidatePositions[chosen];
+    const auto k = (int) std::lround (position);
+    if (d[k - 1] + d[k + 1] - 2.0f * d[k] != 0.0f)
+        position = refinePeriod (x, position);
+
+    const float f = rate / position;
     if (! (f > lowerHz))
         return -1.0f;
 

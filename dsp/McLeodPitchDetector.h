@@ -7,7 +7,8 @@ namespace norvek
 {
 
 // McLeod pitch method: normalised square difference function, key maxima,
-// parabolic refinement and the first peak within `cutoff` of the highest.
+// parabolic refinement and the first peak within `cutoff` of the highest;
+// the chosen peak's period is then fitted with a cosine on a tapered NSDF.
 class McLeodPitchDetector
 {
 public:
@@ -28,6 +29,7 @@ public:
 
 private:
     void computeNsdf (const float* x) noexcept;
+    float refinePeriod (const float* x, float position) const noexcept;
 
     int n;
     float clarity = 0.0f;

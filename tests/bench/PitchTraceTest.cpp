@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -360,15 +363,23 @@ INSTANTIATE_TEST_SUITE_P (
                   } }),
     [] (const auto& tp) { return std::string (tp.param.name); });
 
-TEST_F (PitchTraceTest, UnreadableFileNamesItAndExitsWithTwo)
+TEST_F (PitchTraceTest, FileThatCannotBeOpenedNamesItAndExitsWithTwo)
 {
-    const auto path = tone ("locked.wav", "", "440:0.2:-20");
-    fs::permissions (path, fs::perms::none);
+    // A socket in the file system: it exists, yet nobody, root included, can
+    // open it for reading.
+    const auto path = file ("socket.wav").string();
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT (path.size(), sizeof (address.sun_path));
+    std::memcpy (address.sun_path, path.c_str(), path.size() + 1);
 
-    if (::access (path.c_str(), R_OK) == 0)
-        GTEST_SKIP() << "file permissions do not bind this user";
+    const int socket = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE (socket, 0);
+    ASSERT_EQ (::bind (socket, reinterpret_cast<const sockaddr*> (&address), sizeof (address)), 0);
 
     const auto r = trace (quoted (path));
+    ::close (socket);
+
     EXPECT_EQ (r.exitCode, 2);
     EXPECT_EQ (r.out, "");
     EXPECT_NE (r.err.find (path), std::string::npos) << r.err;

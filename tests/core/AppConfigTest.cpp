@@ -46,18 +46,7 @@ void writeBytes (const juce::File& f, const juce::String& text)
     writeFile (f, { text.toRawUTF8(), text.getNumBytesAsUTF8() });
 }
 
-// Every preference of the tuner reads its default.
-void expectDefaults (TunerTestState& s)
-{
-    EXPECT_FALSE (s.muteWhileOpen.get());
-    EXPECT_TRUE (s.rememberSettings.get());
-    EXPECT_EQ (s.lastMode.get(), 0);
-    EXPECT_FLOAT_EQ (s.lastResponse.get(), 0.5f);
-    EXPECT_TRUE (s.inTuneBlink.get());
-    EXPECT_FALSE (s.lastFlats.get());
-    EXPECT_TRUE (s.windowSize.rememberWindowSize.get());
-    EXPECT_EQ (s.windowSize.windowWidth.get(), 0);
-}
+void expectDefaults (TunerTestState& s) { test::expectDefaultPreferences (s); }
 
 class AppConfig : public ::testing::Test
 {

@@ -1,56 +1,19 @@
 #include "CompensatingDelay.h"
 #include "TestProcessor.h"
+#include "../support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <new>
-
-// Heap allocations made through operator new on this thread while a
-// CountAllocations is alive. JUCE's bypass path, the delay lines and any
-// container they might grow all allocate through it.
-namespace
-{
-thread_local bool countingAllocations = false;
-thread_local int allocationCount = 0;
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    if (countingAllocations)
-        ++allocationCount;
-
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
-}
-
-void* operator new[] (std::size_t size) { return ::operator new (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace norvek
 {
 namespace
 {
 
-struct CountAllocations
-{
-    CountAllocations()
-    {
-        allocationCount = 0;
-        countingAllocations = true;
-    }
-
-    ~CountAllocations() { countingAllocations = false; }
-
-    int count() const { return allocationCount; }
-};
+using CountAllocations = norvek::test::AllocationWatch;
 
 //==============================================================================
 TEST (CompensatingDelay, RingHoldsOneSampleMoreThanAsked)

@@ -114,30 +114,40 @@ TEST_P (FieldScopes, SetWritesTheScopesTreeOnly)
     EXPECT_EQ (state.appConfigFile.existsAsFile(), isAppConfig());
 }
 
-TEST_P (FieldScopes, SettingTheDefaultOfAnAbsentFieldWritesNothing)
+TEST_P (FieldScopes, WritingTheValueItAlreadyHoldsWritesNothing)
 {
-    flag.set (true);
-    count.set (7);
-    level.set (0.25f);
+    // Three ways a field already holds a value: its default while absent, a
+    // value set earlier, and a stored text that reads as the value.
+    {
+        SCOPED_TRACE ("the default of an absent field");
+        flag.set (true);
+        count.set (7);
+        level.set (0.25f);
 
-    for (const auto* key : { "flag", "count", "level" })
-        EXPECT_EQ (treesHolding (key), 0) << key;
+        for (const auto* key : { "flag", "count", "level" })
+            EXPECT_EQ (treesHolding (key), 0) << key;
+        EXPECT_FALSE (state.appConfigFile.exists());
+    }
+    {
+        SCOPED_TRACE ("a value set earlier");
+        count.set (12);
+        level.set (0.5f);
+        state.appConfigFile.deleteFile();
 
-    EXPECT_FALSE (state.appConfigFile.exists());
-}
+        count.set (12);
+        level.set (0.5f);
 
-TEST_P (FieldScopes, SettingTheValueAlreadyReadDoesNotSaveAgain)
-{
-    count.set (12);
-    level.set (0.5f);
-    state.appConfigFile.deleteFile();
+        EXPECT_FALSE (state.appConfigFile.exists());
+        EXPECT_EQ (count.get(), 12);
+    }
+    {
+        SCOPED_TRACE ("a stored text that reads as the value");
+        expectedTree().setProperty ("flag", "1", nullptr);
+        flag.set (true);
 
-    count.set (12);
-    level.set (0.5f);
-    flag.set (true);
-
-    EXPECT_FALSE (state.appConfigFile.exists());
-    EXPECT_EQ (count.get(), 12);
+        EXPECT_TRUE (expectedTree().getProperty ("flag").isString());
+        EXPECT_FALSE (state.appConfigFile.exists());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -415,20 +425,6 @@ TEST (FieldConversion, StoredValuesOfOtherTypes)
         state.globalTree.setProperty ("flag", c.stored, nullptr);
         EXPECT_EQ (flag.get(), c.read) << c.stored.toString();
     }
-}
-
-TEST (FieldConversion, SettingTheValueAStoredTextReadsAsWritesNothing)
-{
-    TempFolder temp;
-    TestState state;
-    state.appConfigFile = temp.file ("config.xml");
-    Field<bool> flag { state, "flag", false, traitsFor (FieldScope::appConfig) };
-
-    state.appConfigTree.setProperty ("flag", "1", nullptr);
-    flag.set (true);
-
-    EXPECT_TRUE (state.appConfigTree.getProperty ("flag").isString());
-    EXPECT_FALSE (state.appConfigFile.exists());
 }
 
 //==============================================================================

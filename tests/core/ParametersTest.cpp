@@ -103,53 +103,40 @@ TEST_F (TunerParameters, RangesDefaultsAndFactoryValues)
     EXPECT_NE (dynamic_cast<tuner::ResponseParameter*> (&parameter ("response")), nullptr);
 }
 
-TEST_F (TunerParameters, ReferenceTexts)
+TEST_F (TunerParameters, NumericTextsAndParsing)
 {
-    struct Case { float plain; const char* text; };
-    for (const auto& c : { Case { 440.0f, "440 Hz" }, Case { 415.4f, "415 Hz" }, Case { 466.0f, "466 Hz" },
-                           Case { 440.6f, "441 Hz" } })
-        EXPECT_EQ (textForPlain ("reference", c.plain), c.text) << c.plain;
+    // Shown texts, then typed texts and the plain values they set; out of
+    // range texts give the range's ends, texts without a number its start.
+    struct Shown { const char* id; float plain; const char* text; };
+    const Shown shown[] = {
+        { "reference", 440.0f, "440 Hz" }, { "reference", 415.4f, "415 Hz" }, { "reference", 466.0f, "466 Hz" },
+        { "reference", 440.6f, "441 Hz" }, { "response", 0.5f, "0.50" },      { "response", 1.0f, "1.00" },
+        { "response", 0.0f, "0.00" },
+    };
+    for (const auto& c : shown)
+        EXPECT_EQ (textForPlain (c.id, c.plain), c.text) << c.id << " " << c.plain;
+
+    struct Typed { const char* id; const char* text; float plain; };
+    const Typed typed[] = {
+        { "reference", "440 Hz", 440.0f },  { "reference", "441 hz", 441.0f },  { "reference", "441Hz", 441.0f },
+        { "reference", "  450 HZ ", 450.0f }, { "reference", "442", 442.0f },   { "reference", "443.4 Hz", 443.0f },
+        { "reference", "1000 Hz", 466.0f }, { "reference", "-5", 415.0f },      { "reference", "inf", 466.0f },
+        { "reference", "abc", 415.0f },     { "reference", "", 415.0f },        { "reference", "Hz", 415.0f },
+        { "reference", "nan", 415.0f },     { "response", "0.75", 0.75f },      { "response", " 0.3 ", 0.3f },
+        { "response", "2", 1.0f },          { "response", "abc", 0.0f },        { "response", "nan", 0.0f },
+        { "response", "-1", 0.0f },
+    };
+    for (const auto& c : typed)
+    {
+        const auto normalised = parameter (c.id).getValueForText (c.text);
+        EXPECT_TRUE (normalised >= 0.0f && normalised <= 1.0f) << c.id << " '" << c.text << "'";
+        EXPECT_FLOAT_EQ (plainForText (c.id, c.text), c.plain) << c.id << " '" << c.text << "'";
+    }
 
     // Without a step in the range the text function does the rounding itself.
     auto whole = params::makeFloat ("f", "F", { 0.0f, 1000.0f }, 0.0f, "Hz", 0, std::nullopt);
     EXPECT_EQ (textOf (*whole, 415.4f), "415 Hz");
     EXPECT_EQ (textOf (*whole, 440.6f), "441 Hz");
-}
-
-TEST_F (TunerParameters, ReferenceParsing)
-{
-    struct Case { const char* text; float plain; };
-    const Case cases[] = {
-        { "440 Hz", 440.0f }, { "441 hz", 441.0f }, { "441Hz", 441.0f }, { "  450 HZ ", 450.0f },
-        { "442", 442.0f },    { "443.4 Hz", 443.0f },
-        // Out of range: the range's ends.
-        { "1000 Hz", 466.0f }, { "-5", 415.0f }, { "inf", 466.0f },
-        // No number: 0, which the range takes as its start.
-        { "abc", 415.0f }, { "", 415.0f }, { "Hz", 415.0f }, { "nan", 415.0f },
-    };
-
-    for (const auto& c : cases)
-    {
-        const auto normalised = parameter ("reference").getValueForText (c.text);
-        EXPECT_TRUE (normalised >= 0.0f && normalised <= 1.0f) << c.text;
-        EXPECT_FLOAT_EQ (plainForText ("reference", c.text), c.plain) << c.text;
-    }
-}
-
-TEST_F (TunerParameters, ResponseTextsAndParsing)
-{
-    EXPECT_EQ (textForPlain ("response", 0.5f), "0.50");
-    EXPECT_EQ (textForPlain ("response", 1.0f), "1.00");
-    EXPECT_EQ (textForPlain ("response", 0.0f), "0.00");
-
-    struct Case { const char* text; float plain; };
-    for (const auto& c : { Case { "0.75", 0.75f }, Case { " 0.3 ", 0.3f }, Case { "2", 1.0f }, Case { "abc", 0.0f },
-                           Case { "nan", 0.0f }, Case { "-1", 0.0f } })
-    {
-        const auto normalised = parameter ("response").getValueForText (c.text);
-        EXPECT_TRUE (normalised >= 0.0f && normalised <= 1.0f) << c.text;
-        EXPECT_FLOAT_EQ (plainForText ("response", c.text), c.plain) << c.text;
-    }
 }
 
 TEST_F (TunerParameters, OnOffTextsAndParsing)

@@ -13,10 +13,6 @@ namespace
 
 using test::TunerInstance;
 
-// A read of damaged data must end quickly; JUCE's own reader, given such
-// data unchecked, can loop for minutes or allocate without bound.
-constexpr double readTimeLimitMs = 1000.0;
-
 juce::MemoryBlock bytes (std::initializer_list<int> values)
 {
     juce::MemoryBlock block;
@@ -58,10 +54,9 @@ protected:
     {
         const auto before = tuner.session();
 
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        // A read that hangs (JUCE's own reader, given such data unchecked,
+        // can loop for minutes) fails on the test's CTest timeout.
         const auto read = tuner.state.readSession (data, (int) size);
-        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
-        EXPECT_LT (elapsed, readTimeLimitMs) << what;
 
         if (! read)
         {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <thread>
 
 namespace norvek
@@ -123,15 +126,22 @@ TEST_F (SplitRead, AHostSavingBeforeTheCompletionSavesWhatWasRestored)
 
 TEST_F (SplitRead, IsSkippedWhenTheStateIsGone)
 {
-    auto t = std::make_unique<TunerInstance>();
+    // The instance lives in storage of the test's own, poisoned once it is
+    // destroyed: a completion that touched the dead State would read garbage
+    // and crash or hang here (and the sanitizer build reports the
+    // use-after-free), with or without a sanitizer.
+    static_assert (alignof (TunerInstance) <= alignof (std::max_align_t));
+    auto storage = std::make_unique<unsigned char[]> (sizeof (TunerInstance));
+    auto* t = new (storage.get()) TunerInstance();
     ASSERT_TRUE (readOnHostThread (t->state, session));
-    t.reset();
+
+    // Bytes that differ from one to the next, so no two stale pointers agree.
+    t->~TunerInstance();
+    for (size_t i = 0; i < sizeof (TunerInstance); ++i)
+        storage[i] = (unsigned char) (i * 37 + 11);
 
     // The posted completion runs, finds the State gone and does nothing.
     test::runPostedMessages();
-
-    TunerInstance after;
-    EXPECT_FALSE (after.state.strobe.get());
 }
 
 TEST_F (SplitRead, ALaterRestoreOnTheMessageThreadWins)

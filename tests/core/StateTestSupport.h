@@ -1,7 +1,8 @@
 #pragma once
 
+#include "../support/TemporaryHome.h"
 #include "TestProcessor.h"
-#include "TunerState.h"
+#include "TestState.h"
 
 #include <juce_events/juce_events.h>
 
@@ -16,9 +17,6 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace norvek::test
 {
-
-// The temporary home folder every test of this executable runs in.
-juce::File temporaryHome();
 
 // Runs the message loop on this (the message) thread until `done` returns
 // true or timeoutMs have passed; returns what `done` returned last.
@@ -45,20 +43,6 @@ inline void runPostedMessages()
     {
     }
 }
-
-// The tuner state with its trees within the tests' reach.
-class TunerTestState : public tuner::TunerState
-{
-public:
-    using State::activeSlot;
-    using State::appConfigErrorCallback;
-    using State::appConfigFile;
-    using State::appConfigTree;
-    using State::globalTree;
-    using State::initialized;
-    using State::slotFields;
-    using State::slotParams;
-};
 
 // The tuner's parameters and state, bound as the processor binds them. The
 // processor is declared first, so the state (which refers to its parameters)

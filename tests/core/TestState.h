@@ -1,7 +1,9 @@
 #pragma once
 
 #include "State.h"
+#include "TunerState.h"
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 namespace norvek::test
@@ -25,6 +27,35 @@ public:
     using State::slotParams;
     using State::transientTree;
 };
+
+// The tuner state with its trees, lists and config.xml file within reach.
+class TunerTestState : public tuner::TunerState
+{
+public:
+    using State::activeSlot;
+    using State::appConfigErrorCallback;
+    using State::appConfigFile;
+    using State::appConfigTree;
+    using State::devKeys;
+    using State::entries;
+    using State::globalTree;
+    using State::initialized;
+    using State::slotFields;
+    using State::slotParams;
+};
+
+// Every shared preference of the tuner (config.xml) reads its default.
+inline void expectDefaultPreferences (const tuner::TunerState& s)
+{
+    EXPECT_FALSE (s.muteWhileOpen.get());
+    EXPECT_TRUE (s.rememberSettings.get());
+    EXPECT_EQ (s.lastMode.get(), 0);
+    EXPECT_FLOAT_EQ (s.lastResponse.get(), 0.5f);
+    EXPECT_TRUE (s.inTuneBlink.get());
+    EXPECT_FALSE (s.lastFlats.get());
+    EXPECT_TRUE (s.windowSize.rememberWindowSize.get());
+    EXPECT_EQ (s.windowSize.windowWidth.get(), 0);
+}
 
 // A fresh folder under the system's temporary folder, deleted afterwards. The
 // name is unique across processes too: CTest runs test programs side by side,

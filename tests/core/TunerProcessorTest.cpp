@@ -3,6 +3,8 @@
 // never touches the heap.
 
 #include "PluginProcessor.h"
+#include "../support/AllocationCounter.h"
+#include "DrivenProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -11,54 +13,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <thread>
 
-// Counts heap allocations made on a thread while it is being watched.
 namespace
 {
-thread_local bool watching = false;
-std::atomic<long> watchedAllocations { 0 };
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    if (watching)
-        watchedAllocations.fetch_add (1);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[] (std::size_t size) { return operator new (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-
-namespace
-{
-// Every test runs with a throw-away HOME, so the processor's preferences and
-// data folders never reach the real one, and with JUCE's message thread set up.
+// JUCE's message thread for every test; HOME is a throw-away folder (linked in).
 class ProcessorEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        home = juce::File::createTempFile ("vx-processor-home");
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-
-    void TearDown() override
-    {
-        juceInit.reset();
-        home.deleteRecursively();
-    }
+    void SetUp() override { juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { juceInit.reset(); }
 
 private:
-    juce::File home;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInit;
 };
 
@@ -77,27 +43,27 @@ void setParameter (VX750Processor& p, const char* id, float plainValue)
 // Fills channel `channel` with a sine continuing from sample index `start`.
 void fillSine (juce::AudioBuffer<float>& buffer, int channel, double hz, juce::int64 start, float amplitude)
 {
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        buffer.setSample (channel, i, amplitude * (float) std::sin (2.0 * M_PI * hz * (double) (start + i) / kRate));
+    const auto x = norvek::test::sine (hz, kRate, buffer.getNumSamples(), amplitude, 0.0, start);
+    buffer.copyFrom (channel, 0, x.data(), buffer.getNumSamples());
 }
 
 struct Fixture : ::testing::Test
 {
     void SetUp() override
     {
-        processor = std::make_unique<VX750Processor>();
+        processor = std::make_unique<norvek::test::DrivenProcessor>();
         processor->prepareToPlay (kRate, kBlock);
     }
 
-    // Runs `seconds` of audio in real-time-sized blocks, paced like a device,
-    // with `fill` writing each block; returns the reading at the end.
+    // Runs `seconds` of audio in blocks, with `fill` writing each block and
+    // one analysis step after it, as the worker takes one about every 10 ms;
+    // returns the reading at the end.
     template <typename Fill>
     norvek::tuner::PitchReading run (double seconds, Fill&& fill)
     {
         juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), kBlock);
         juce::MidiBuffer midi;
         const auto blocks = (int) std::ceil (seconds * kRate / kBlock);
-        auto next = std::chrono::steady_clock::now();
 
         for (int b = 0; b < blocks; ++b)
         {
@@ -105,16 +71,13 @@ struct Fixture : ::testing::Test
             fill (buffer, (juce::int64) b * kBlock);
             processor->processBlock (buffer, midi);
             lastOutput.makeCopyOf (buffer);
-            next += std::chrono::microseconds ((long) (1.0e6 * kBlock / kRate));
-            std::this_thread::sleep_until (next);
+            processor->analyzer.analyse();
         }
 
-        // Give the worker its last step.
-        std::this_thread::sleep_for (std::chrono::milliseconds (30));
         return processor->analyzer.reading.read();
     }
 
-    std::unique_ptr<VX750Processor> processor;
+    std::unique_ptr<norvek::test::DrivenProcessor> processor;
     juce::AudioBuffer<float> lastOutput;
 };
 
@@ -147,27 +110,69 @@ TEST_F (TunerProcessor, ToneReadsA4WithinATenthOfACentIn300Ms)
     EXPECT_NEAR (reading.frequencyHz, 440.0f, 0.03f);
 }
 
-TEST_F (TunerProcessor, SidechainSourceIsAnalysedWhileMainInputPassesThrough)
+TEST (TunerProcessorWorker, RealWorkerThreadShowsAPacedTone)
 {
-    processor->tunerState.source.set ((int) norvek::tuner::Source::external);
+    // The processor as hosts run it: its own analysis worker, blocks paced
+    // like a device. The reading must arrive within a second of wall time.
+    VX750Processor p;
+    p.prepareToPlay (kRate, kBlock);
+    juce::AudioBuffer<float> buffer (p.getTotalNumInputChannels(), kBlock);
+    juce::MidiBuffer midi;
+    auto next = std::chrono::steady_clock::now();
 
-    const auto reading = run (0.3, [] (auto& buffer, juce::int64 start)
+    norvek::tuner::PitchReading reading;
+    for (int b = 0; b < 100 && reading.midiNote != 69; ++b)
     {
-        // Main input silent, the tone only on the side-chain (channel 2).
-        fillSine (buffer, 2, 440.0, start, 0.1f);
-    });
+        buffer.clear();
+        fillSine (buffer, 0, 440.0, (juce::int64) b * kBlock, 0.1f);
+        p.processBlock (buffer, midi);
+        next += std::chrono::microseconds ((long) (1.0e6 * kBlock / kRate));
+        std::this_thread::sleep_until (next);
+        reading = p.analyzer.reading.read();
+    }
 
     EXPECT_EQ (reading.midiNote, 69);
     EXPECT_NEAR (reading.cents, 0.0f, 0.1f);
-    EXPECT_EQ (lastOutput.getMagnitude (0, 0, kBlock), 0.0f);
-    EXPECT_EQ (lastOutput.getMagnitude (1, 0, kBlock), 0.0f);
 }
 
-TEST_F (TunerProcessor, MainSourceIgnoresTheSidechain)
+TEST_F (TunerProcessor, TheChosenSourceIsAnalysedAndTheMainInputPassesThrough)
 {
-    const auto reading = run (0.3, [] (auto& buffer, juce::int64 start) { fillSine (buffer, 2, 440.0, start, 0.1f); });
-    EXPECT_EQ (reading.midiNote, -1);
-    EXPECT_EQ (reading.frequencyHz, 0.0f);
+    struct Case
+    {
+        norvek::tuner::Source source;
+        int toneChannel; // 0, 1: main input; 2: side-chain
+        int note;
+    };
+    const Case cases[] = {
+        { norvek::tuner::Source::external, 2, 69 }, // the side-chain alone is read
+        { norvek::tuner::Source::external, 0, -1 }, // ... and the main input is not
+        { norvek::tuner::Source::internal, 2, -1 },     // the main source ignores the side-chain
+        { norvek::tuner::Source::internal, 1, 69 },     // either main channel is read
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "source " << (int) c.source << ", tone on channel " << c.toneChannel);
+        SetUp();
+        processor->tunerState.source.set ((int) c.source);
+
+        const auto reading = run (0.3, [&c] (auto& buffer, juce::int64 start) { fillSine (buffer, c.toneChannel, 440.0, start, 0.1f); });
+
+        EXPECT_EQ (reading.midiNote, c.note);
+        if (c.note >= 0)
+            EXPECT_NEAR (reading.cents, 0.0f, 0.1f);
+        else
+            EXPECT_EQ (reading.frequencyHz, 0.0f);
+
+        // The main outputs carry the main inputs, whatever is analysed.
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            if (ch == c.toneChannel)
+                EXPECT_GT (lastOutput.getMagnitude (ch, 0, kBlock), 0.09f) << ch;
+            else
+                EXPECT_EQ (lastOutput.getMagnitude (ch, 0, kBlock), 0.0f) << ch;
+        }
+    }
 }
 
 TEST_F (TunerProcessor, SidechainChosenWithoutSidechainBusFeedsSilence)
@@ -251,14 +256,29 @@ TEST (TunerProcessorAudioPath, MonoInputFillsEveryOutputChannel)
         ASSERT_EQ (buffer.getSample (1, i), buffer.getSample (0, i));
 }
 
-TEST (TunerProcessorAudioPath, EmptyBlockPassesUntouchedAndFeedsNothing)
+TEST (TunerProcessorAudioPath, EmptyBlocksLeaveTheEngineWorking)
 {
-    VX750Processor p;
+    // Hosts send blocks of no samples now and then. They must feed nothing
+    // (a mean over no samples would poison the gate's noise estimate) and
+    // leave the shown note and the next one intact.
+    norvek::test::DrivenProcessor p;
     p.prepareToPlay (kRate, kBlock);
+    ASSERT_EQ (p.play (norvek::test::steady (kRate, 0.3, 440.0)).back().midiNote, 69);
+
+    const auto gated = p.analyzer.gatedSamples.load();
     juce::AudioBuffer<float> empty (3, 0);
     juce::MidiBuffer midi;
-    p.processBlock (empty, midi);
-    EXPECT_EQ (p.analyzer.gatedSamples.load(), 0);
+    for (int i = 0; i < 50; ++i)
+    {
+        p.processBlock (empty, midi);
+        p.analyzer.analyse();
+    }
+    EXPECT_EQ (p.analyzer.gatedSamples.load(), gated);
+    EXPECT_EQ (p.analyzer.reading.read().midiNote, 69);
+
+    const auto readings = p.play (norvek::test::steady (kRate, 0.5, norvek::test::midiHz (64)));
+    EXPECT_EQ (readings.back().midiNote, 64);
+    EXPECT_NEAR (readings.back().cents, 0.0f, 0.1f);
 }
 
 TEST (TunerProcessorAudioPath, NonFiniteReferenceNeverReachesTheEngine)
@@ -302,18 +322,42 @@ TEST (TunerProcessorAudioPath, HoldSettingsFollowTheSampleRate)
 
 TEST_F (TunerProcessor, ProcessBlockNeverAllocates)
 {
-    juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), kBlock);
+    // Hosts send blocks of any size up to, and sometimes beyond, the one given
+    // to prepareToPlay; the buffer is sized for the largest.
+    constexpr int sizes[] = { 512, 1, 37, 511, 256, 1024, 2048, 3, 4096, 700 };
+    constexpr int largest = 4096;
+    juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), largest);
     juce::MidiBuffer midi;
+
+    juce::int64 position = 0;
+    const auto block = [&] (int b, bool watch) -> long
+    {
+        const int n = sizes[(size_t) b % std::size (sizes)];
+        buffer.setSize (buffer.getNumChannels(), n, false, false, true);
+        if (b % 7 == 0)
+            buffer.clear();
+        else
+            fillSine (buffer, b % 3, 440.0, position, 0.1f);
+        position += n;
+
+        if (! watch)
+        {
+            processor->processBlock (buffer, midi);
+            return 0;
+        }
+
+        const norvek::test::AllocationWatch allocations;
+        processor->processBlock (buffer, midi);
+        return allocations.count();
+    };
 
     // Warm up, then watch a few seconds' worth of blocks of every kind:
     // tone, silence, mute, bypass and the side-chain source.
     for (int b = 0; b < 50; ++b)
-    {
-        fillSine (buffer, 0, 440.0, (juce::int64) b * kBlock, 0.1f);
-        processor->processBlock (buffer, midi);
-    }
+        block (b, false);
 
-    watchedAllocations.store (0);
+    long total = 0;
+    int firstBlock = -1, firstSize = 0;
     for (int b = 0; b < 400; ++b)
     {
         if (b == 100)
@@ -322,15 +366,17 @@ TEST_F (TunerProcessor, ProcessBlockNeverAllocates)
             processor->apvts.getRawParameterValue ("bypass")->store (1.0f);
         if (b == 200)
             processor->tunerState.source.mirror->store (1);
-        if (b % 7 == 0)
-            buffer.clear();
-        else
-            fillSine (buffer, b % 3, 440.0, (juce::int64) b * kBlock, 0.1f);
+        if (b == 300)
+            processor->apvts.getRawParameterValue ("bypass")->store (0.0f);
 
-        watching = true;
-        processor->processBlock (buffer, midi);
-        watching = false;
+        const long n = block (b, true);
+        if (n != 0 && firstBlock < 0)
+        {
+            firstBlock = b;
+            firstSize = buffer.getNumSamples();
+        }
+        total += n;
     }
 
-    EXPECT_EQ (watchedAllocations.load(), 0);
+    EXPECT_EQ (total, 0) << "first in block " << firstBlock << ", of " << firstSize << " samples";
 }

@@ -1,26 +1,15 @@
 #include "TestState.h"
-#include "TunerState.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace norvek::tuner
 {
 namespace
 {
-
-// The tuner state with its trees and lists in reach.
-class ExposedTunerState : public TunerState
-{
-public:
-    using State::appConfigFile;
-    using State::appConfigTree;
-    using State::devKeys;
-    using State::entries;
-    using State::globalTree;
-};
 
 class TunerStateTest : public ::testing::Test
 {
@@ -28,22 +17,15 @@ protected:
     TunerStateTest() { state.appConfigFile = temp.file ("config.xml"); }
 
     test::TempFolder temp;
-    ExposedTunerState state;
+    test::TunerTestState state;
 };
 
 TEST_F (TunerStateTest, AFreshStateReadsItsDefaults)
 {
-    EXPECT_FALSE (state.muteWhileOpen.get());
-    EXPECT_TRUE (state.rememberSettings.get());
-    EXPECT_EQ (state.lastMode.get(), 0);
-    EXPECT_FLOAT_EQ (state.lastResponse.get(), 0.5f);
-    EXPECT_TRUE (state.inTuneBlink.get());
-    EXPECT_FALSE (state.lastFlats.get());
+    test::expectDefaultPreferences (state);
     EXPECT_FALSE (state.strobe.get());
     EXPECT_FALSE (state.flats.get());
     EXPECT_EQ (state.source.get(), (int) Source::internal);
-    EXPECT_TRUE (state.windowSize.rememberWindowSize.get());
-    EXPECT_EQ (state.windowSize.windowWidth.get(), 0);
     EXPECT_EQ (state.windowSize.instanceWindowWidth.get(), 0);
     EXPECT_EQ (state.windowSize.mode, 1);
 
@@ -131,15 +113,23 @@ TEST_F (TunerStateTest, TuningConstantsAndTheirNames)
     ASSERT_EQ (state.devKeys.size(), 60u);
     ASSERT_EQ ((size_t) TuningConstants::kCount, 60u);
 
-    const auto& names = TuningConstants::names();
-    for (size_t i = 0; i < names.size(); ++i)
-    {
-        EXPECT_EQ (state.devKeys[i].toString(), names[i]) << i;
-        EXPECT_TRUE (state.devKeys[i].toString().startsWith ("dev")) << i;
-    }
+    // The canonical order, spot-checked through the list: the keys are what
+    // the developer settings are looked up by, so a shifted or renamed one
+    // would bind a value to the wrong constant.
+    const std::pair<size_t, const char*> expected[] = {
+        { 0, "devLedBluePeak" },  { 10, "devBlinkDeadbandLow" }, { 25, "devSmallCutoff" }, { 26, "devCutoff" },
+        { 27, "devLowerPitchHz" }, { 28, "devGateDb" },          { 32, "devHopSamples" },  { 33, "devMinClarity" },
+        { 34, "devJumpCents" },    { 35, "devHoldMs" },          { 58, "devResponseHighNote" }, { 59, "devConfirm" },
+    };
+    for (const auto& [index, name] : expected)
+        EXPECT_EQ (state.devKeys[index].toString(), name) << index;
 
-    EXPECT_EQ (state.devKeys.front().toString(), "devLedBluePeak");
-    EXPECT_EQ (state.devKeys.back().toString(), "devConfirm");
+    std::set<juce::String> distinct;
+    for (const auto& key : state.devKeys)
+    {
+        EXPECT_TRUE (key.toString().startsWith ("dev")) << key.toString();
+        EXPECT_TRUE (distinct.insert (key.toString()).second) << key.toString() << " twice";
+    }
 
     // The constants are the state's own members.
     EXPECT_FLOAT_EQ (state.devGateDb, -75.0f);

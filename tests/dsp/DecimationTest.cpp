@@ -40,25 +40,34 @@ std::vector<float> directDecimation (const std::vector<float>& w)
 }
 } // namespace
 
-TEST (HalfBandTaps, MatchTheirFormula)
+TEST (HalfBandTaps, PassTheTunersRangeAndStopWhatWouldAlias)
 {
-    // Blackman-windowed ideal low-pass at a sixth of the rate, scaled to unity DC gain.
-    double products[63];
-    float rounded[63];
-    double sum = 0.0;
-    for (int i = 0; i < 63; ++i)
-    {
-        const int n = i - 31;
-        const double h = n == 0 ? 1.0 / 3.0 : std::sin (n * kPi / 3.0) / (n * kPi);
-        const double w = 0.42 - 0.5 * std::cos (2.0 * kPi * i / 62.0) + 0.08 * std::cos (4.0 * kPi * i / 62.0);
-        products[i] = h * w;
-        rounded[i] = (float) products[i];
-        sum += products[i];
-    }
-
+    // The filter's own response, from its taps: flat through the band the
+    // decimated signal keeps, half gain at its cutoff (a sixth of the input
+    // rate) and deep attenuation from the decimated Nyquist frequency (a
+    // quarter of the input rate) up, so nothing folds back onto a note.
     const auto& taps = Tuner::halfBand();
-    for (int i = 0; i < 63; ++i)
-        EXPECT_EQ (taps[(size_t) i], (float) ((double) rounded[i] / sum)) << "tap " << i;
+    const auto gain = [&taps] (double cyclesPerSample)
+    {
+        double re = 0.0, im = 0.0;
+        for (int i = 0; i < Tuner::kHalfBandTaps; ++i)
+        {
+            re += taps[(size_t) i] * std::cos (2.0 * kPi * cyclesPerSample * i);
+            im -= taps[(size_t) i] * std::sin (2.0 * kPi * cyclesPerSample * i);
+        }
+        return std::sqrt (re * re + im * im);
+    };
+
+    EXPECT_NEAR (gain (0.0), 1.0, 1e-6);
+    double worstPass = 0.0, worstStop = 0.0;
+    for (double f = 0.0; f <= 0.1; f += 0.0005)
+        worstPass = std::max (worstPass, std::abs (20.0 * std::log10 (gain (f))));
+    for (double f = 0.25; f <= 0.5; f += 0.0005)
+        worstStop = std::max (worstStop, gain (f));
+
+    EXPECT_LT (worstPass, 0.01) << "dB of ripple up to a tenth of the rate";
+    EXPECT_NEAR (gain (1.0 / 6.0), 0.5, 0.01);
+    EXPECT_LT (20.0 * std::log10 (worstStop), -70.0);
 }
 
 TEST (HalfBandTaps, HaveTheQuotedShape)

@@ -84,76 +84,91 @@ bool showsNothing (const PitchReading& r)
 }
 } // namespace
 
-TEST_F (TunerRun, PublishesTheTunersSettings)
+TEST_F (TunerRun, EveryConstantArrivesWhereItActs)
 {
+    // Each constant given a value of its own, so a crossed or missing wire
+    // shows: it must arrive unchanged (or converted) at its one destination.
+    dev.devSmallCutoff = 0.55f;
+    dev.devCutoff = 0.91f;
+    dev.devLowerPitchHz = 25.0f;
+    dev.devHopSamples = 2048;
+    dev.devMinClarity = 0.85f;
+    dev.devHoldMs = 500.0f;
+    dev.devConfirm = 3;
+    dev.devJumpCents = 40.0f;
+    dev.devGateDb = -70.0f;
+    dev.devGateMarginDb = 15.0f;
+    dev.devGateMaxDb = -45.0f;
+    dev.devGateOpenRiseDb = 9.0f;
+
     prepare (48000.0);
     const auto config = feed.detectorSettings();
+    EXPECT_EQ (config.smallCutoff, 0.55f);
+    EXPECT_EQ (config.cutoff, 0.91f);
+    EXPECT_EQ (config.lowerPitchHz, 25.0f);
+    EXPECT_EQ (config.hopSamples, 2048);
+    EXPECT_EQ (config.minClarity, 0.85f);
+    // The processor always runs McLeod on the filtered window, showing the latest estimate.
     EXPECT_EQ (config.mode, 0);
-    EXPECT_EQ (config.smallCutoff, 0.6f);
-    EXPECT_EQ (config.cutoff, 0.93f);
-    EXPECT_EQ (config.lowerPitchHz, 21.0f);
-    EXPECT_EQ (config.hopSamples, 1024);
     EXPECT_TRUE (config.halfBand);
     EXPECT_TRUE (config.takeLatest);
-    EXPECT_EQ (config.minClarity, 0.8f);
 
     feed.applySettings (engine, 440.0f);
-    EXPECT_EQ (engine.holdSamples.load(), 33600);
-    EXPECT_EQ (engine.confirmCount.load(), 2);
-    EXPECT_EQ (engine.jumpCents.load(), 50.0f);
-    EXPECT_EQ (engine.gateDb, -75.0f);
-    EXPECT_EQ (engine.gateMarginDb, 18.0f);
-    EXPECT_EQ (engine.gateMaxDb, -50.0f);
-    EXPECT_EQ (engine.gateOpenRiseDb, 12.0f);
+    EXPECT_EQ (engine.holdSamples.load(), 24000); // 0.5 s at 48 kHz
+    EXPECT_EQ (engine.confirmCount.load(), 3);
+    EXPECT_EQ (engine.jumpCents.load(), 40.0f);
+    EXPECT_EQ (engine.gateDb, -70.0f);
+    EXPECT_EQ (engine.gateMarginDb, 15.0f);
+    EXPECT_EQ (engine.gateMaxDb, -45.0f);
+    EXPECT_EQ (engine.gateOpenRiseDb, 9.0f);
 
     engine.analyse();
-    EXPECT_EQ (engine.hop.load(), 1024);
+    EXPECT_EQ (engine.hop.load(), 2048);
 
     prepare (44100.0);
-    EXPECT_EQ (engine.holdSamples.load(), 30870);
+    EXPECT_EQ (engine.holdSamples.load(), 22050);
+
+    // A ceiling below the floor is raised to it.
+    dev.devGateMaxDb = -80.0f;
+    feed.applySettings (engine, 440.0f);
+    EXPECT_EQ (engine.gateMaxDb, -70.0f);
 }
 
-TEST_F (TunerRun, StaleNoteNeverReturnsAfterAPauseLongerThanTheHold)
+TEST_F (TunerRun, PausesWithinTheHoldKeepTheNoteLongerOnesRestartTheRing)
 {
-    prepare (48000.0);
-
-    const auto first = play (tone (440.0), 1.0);
-    ASSERT_TRUE (shows (first.back(), 69));
+    struct Case
+    {
+        const char* name;
+        double pauseSeconds, nextHz;
+        int nextNote;
+        bool restarts;
+    };
+    const Case cases[] = {
+        { "0.3 s pause, the same note again", 0.3, 440.0, 69, false },
+        { "1 s pause, then B4: no stale A4", 1.0, 493.88, 71, true },
+    };
 
     // The note runs out within the hold (0.7 s) and one hop after the tone stops.
-    const auto pause = play (silence(), 1.0);
     const auto blocksToExpire = (size_t) std::ceil ((33600.0 + 1024.0) / kBlock);
-    ASSERT_GT (pause.size(), blocksToExpire);
-    for (size_t b = blocksToExpire; b < pause.size(); ++b)
-        EXPECT_TRUE (showsNothing (pause[b])) << "block " << b << " of the pause";
 
-    const auto restarts = engine.restartCount.load();
-    const auto second = play (tone (493.88), 1.0); // B4
-    EXPECT_EQ (engine.restartCount.load(), restarts + 1);
-
-    for (size_t b = 0; b < second.size(); ++b)
+    for (const auto& c : cases)
     {
-        EXPECT_TRUE (showsNothing (second[b]) || shows (second[b], 71))
-            << "block " << b << " shows " << second[b].midiNote;
+        SCOPED_TRACE (c.name);
+        prepare (48000.0);
+        ASSERT_TRUE (shows (play (tone (440.0), 1.0).back(), 69));
+        const auto restarts = engine.restartCount.load();
+
+        const auto pause = play (silence(), c.pauseSeconds);
+        for (size_t b = 0; b < pause.size(); ++b)
+            EXPECT_TRUE (b < blocksToExpire ? shows (pause[b], 69) : showsNothing (pause[b])) << "block " << b << " of the pause";
+
+        const auto next = play (tone (c.nextHz), 1.0);
+        EXPECT_EQ (engine.restartCount.load(), restarts + (c.restarts ? 1 : 0));
+        for (size_t b = 0; b < next.size(); ++b)
+            EXPECT_TRUE (shows (next[b], c.nextNote) || (c.restarts && showsNothing (next[b])))
+                << "block " << b << " shows " << next[b].midiNote;
+        EXPECT_TRUE (shows (next.back(), c.nextNote));
     }
-    EXPECT_TRUE (shows (second.back(), 71));
-}
-
-TEST_F (TunerRun, ShortPauseKeepsTheNoteAndTheRing)
-{
-    prepare (48000.0);
-
-    const auto first = play (tone (440.0), 1.0);
-    ASSERT_TRUE (shows (first.back(), 69));
-    const auto restarts = engine.restartCount.load();
-
-    std::vector<PitchReading> rest = play (silence(), 0.3);
-    const auto after = play (tone (440.0), 0.5);
-    rest.insert (rest.end(), after.begin(), after.end());
-
-    for (size_t b = 0; b < rest.size(); ++b)
-        EXPECT_TRUE (shows (rest[b], 69)) << "block " << b;
-    EXPECT_EQ (engine.restartCount.load(), restarts);
 }
 
 TEST_F (TunerRun, NoChannelsFeedSilenceSoTheNoteRunsOut)
@@ -176,15 +191,21 @@ TEST_F (TunerRun, NonFiniteReferenceNeverReachesTheReading)
     prepare (48000.0);
     engine.heldPitchHz.store (440.0f);
 
+    // 440 Hz read against the reference in force: 442 Hz puts it 7.85 cents
+    // flat of A4, 466 Hz 0.61 cent sharp of G#4, 415 Hz 1.27 cents sharp of A#4.
     struct Case
     {
         float raw;
         float inForce;
+        int note;
+        float cents;
     };
 
     const Case cases[] = {
-        { 442.0f, 442.0f }, { kNaN, 442.0f }, { kInf, 442.0f }, { -kInf, 442.0f }, { kNaN, 442.0f },
-        { 430.0f, 430.0f }, { -kInf, 430.0f }, { 1000.0f, 466.0f }, { kNaN, 466.0f }, { 100.0f, 415.0f },
+        { 442.0f, 442.0f, 69, -7.85f },  { kNaN, 442.0f, 69, -7.85f },  { kInf, 442.0f, 69, -7.85f },
+        { -kInf, 442.0f, 69, -7.85f },   { kNaN, 442.0f, 69, -7.85f },  { 430.0f, 430.0f, 69, 39.80f },
+        { -kInf, 430.0f, 69, 39.80f },   { 1000.0f, 466.0f, 68, 0.61f }, { kNaN, 466.0f, 68, 0.61f },
+        { 100.0f, 415.0f, 70, 1.27f },
     };
 
     for (const auto& c : cases)
@@ -196,9 +217,8 @@ TEST_F (TunerRun, NonFiniteReferenceNeverReachesTheReading)
         EXPECT_EQ (engine.referenceHz.load(), c.inForce);
         const auto r = engine.reading.read();
         EXPECT_EQ (r.frequencyHz, 440.0f);
-        const double s = 12.0 * std::log2 (440.0 / c.inForce);
-        EXPECT_EQ (r.midiNote, 69 + (int) std::lround (s));
-        EXPECT_NEAR (r.cents, (s - std::round (s)) * 100.0, 0.01);
+        EXPECT_EQ (r.midiNote, c.note);
+        EXPECT_NEAR (r.cents, c.cents, 0.01f);
     }
 }
 

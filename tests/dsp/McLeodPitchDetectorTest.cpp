@@ -93,14 +93,6 @@ DirectNsdf directNsdf (const std::vector<float>& x)
     }
     return d;
 }
-
-// Frequencies through the whole detection path (input window, decimation,
-// McLeod); the estimate of every window must lie within `cents`.
-struct Tone
-{
-    double hz;
-    double cents;
-};
 } // namespace
 
 TEST (McLeodPitchDetector, FastNsdfStaysWithinFloatRoundingOfTheDirectForm)
@@ -127,25 +119,17 @@ TEST (McLeodPitchDetector, FastNsdfStaysWithinFloatRoundingOfTheDirectForm)
     }
 }
 
-TEST (McLeodPitchDetector, SinesAreFoundWithinAFractionOfACent)
+TEST (McLeodPitchDetector, EverySemitoneFromA0ToC8IsFoundWithinATenthOfACent)
 {
-    // Up to about 850 Hz every window is within 0.05 cent. Higher, the peak
-    // spans fewer than 28 lags at the decimated rate and the parabolic
-    // refinement of the NSDF peak carries a bias of up to 0.1 cent (the same
-    // in exact arithmetic), so those tones get a wider bound.
-    const Tone tones[] = {
-        { 41.2, 0.05 },   { 43.65, 0.05 },  { 55.0, 0.05 },   { 73.42, 0.05 },  { 82.41, 0.05 },
-        { 97.3, 0.05 },   { 110.0, 0.05 },  { 146.83, 0.05 }, { 196.0, 0.05 },  { 261.63, 0.05 },
-        { 329.63, 0.05 }, { 440.0, 0.05 },  { 523.25, 0.05 }, { 659.26, 0.05 }, { 739.99, 0.05 },
-        { 783.99, 0.05 }, { 830.61, 0.05 }, { 880.0, 0.12 },  { 932.33, 0.12 }, { 987.77, 0.12 },
-        { 1000.0, 0.12 },
-    };
-
-    for (const double rate : { 44100.0, 48000.0 })
+    // Every window's estimate, through decimation and detection; the top
+    // octave, where a peak spans only five to eleven decimated lags, is where a
+    // plain parabola through the NSDF peak was off by up to 8 cents.
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
     {
-        for (const auto& tone : tones)
+        for (int midi = 21; midi <= 108; ++midi)
         {
-            SCOPED_TRACE (testing::Message() << tone.hz << " Hz at " << rate << " Hz");
+            const double hz = 440.0 * std::pow (2.0, (midi - 69) / 12.0);
+            SCOPED_TRACE (testing::Message() << "MIDI " << midi << ", " << hz << " Hz at " << rate << " Hz");
             norvek::test::ProbeAnalyzer engine;
             engine.prepare (rate, 512);
 
@@ -154,20 +138,20 @@ TEST (McLeodPitchDetector, SinesAreFoundWithinAFractionOfACent)
             float lowestClarity = 1.0f;
             for (int block = 0; block < 24; ++block)
             {
-                engine.feedMono (norvek::test::sine (tone.hz, rate, 512, 0.5f, 0.3, block * 512));
+                engine.feedMono (norvek::test::sine (hz, rate, 512, 0.5f, 0.3, block * 512));
                 if (engine.analyse())
                 {
                     ++windows;
                     const float f = engine.lastEstimateHz();
                     ASSERT_GT (f, 0.0f);
-                    worst = std::max (worst, std::abs (norvek::test::centsBetween (f, tone.hz)));
+                    worst = std::max (worst, std::abs (norvek::test::centsBetween (f, hz)));
                     lowestClarity = std::min (lowestClarity, engine.lastWindowClarity());
                 }
             }
 
             EXPECT_EQ (windows, 9);
-            EXPECT_LE (worst, tone.cents);
-            EXPECT_GT (lowestClarity, 0.99f);
+            EXPECT_LE (worst, 0.1);
+            EXPECT_GT (lowestClarity, midi <= 96 ? 0.99f : 0.97f); // clear of the tuner's 0.93
         }
     }
 }

@@ -232,28 +232,13 @@ TEST_F (NoteLogic, TakeLatestOffShowsTheRunningAverage)
         settings (config);
         hold ((float) kA4);
 
-        float average = 0.0f;
-        double sum = 0.0;
+        // Five windows climbing 3 cents each; the pairwise running average
+        // weighs them 1/16, 1/16, 1/8, 1/4 and 1/2: +9.19 cents, where the
+        // plain mean is +6 and the latest +12.
         for (int w = 0; w < 5; ++w)
-        {
             engine.stepWithSine (detune (kBb4, 3.0 * w));
-            const float f = engine.lastEstimateHz();
-            average = w == 0 ? f : (average + f) * 0.5f;
-            sum += f;
-        }
 
-        const float latest = engine.lastEstimateHz();
-        ASSERT_NEAR (centsBetween (held(), kBb4), 6.0, 7.0); // the jump was confirmed
-        if (takeLatest)
-        {
-            EXPECT_EQ (held(), latest);
-        }
-        else
-        {
-            EXPECT_EQ (held(), average);
-            EXPECT_LT (held(), latest);
-            EXPECT_GT (held(), (float) (sum / 5.0)); // weighted towards the latest estimates
-        }
+        EXPECT_NEAR (centsBetween (held(), kBb4), takeLatest ? 12.0 : 9.1875, 0.01);
     }
 }
 

@@ -63,9 +63,9 @@ TEST_F (FindImplementationTest, NoImplementationGivesNull)
 
 TEST_F (FindImplementationTest, MenusUseTheirTargetsLookAndFeelUnlessTold)
 {
+    // A presenter that does not choose a look-and-feel leaves the target's own.
     MenuPresentation& presenter = inner;
     EXPECT_EQ (presenter.menuLookAndFeel(), nullptr);
-    EXPECT_EQ (presenter.menuStyle(), MenuStyle::embedded);
     EXPECT_EQ ((int) MenuStyle::desktopPopup, 0);
     EXPECT_EQ ((int) MenuStyle::embedded, 1);
 }

@@ -1,8 +1,8 @@
-// Every test of the state executable runs with HOME set to a fresh temporary
-// folder, set before any test computes a path, so the user's own preferences
-// are never read or written.
+// Every test of a program that links this file runs with HOME set to a fresh
+// temporary folder, set before any test computes a path, so the user's own
+// preferences and data folders are never read or written.
 
-#include "StateTestSupport.h"
+#include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ public:
             savedHome = std::string (h);
 
         home() = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("vx-state-home-" + juce::Uuid().toString(), {}, false);
+                     .getNonexistentChildFile ("vx-test-home-" + juce::Uuid().toString(), {}, false);
         ASSERT_TRUE (home().createDirectory().wasOk());
         ASSERT_EQ (::setenv ("HOME", home().getFullPathName().toRawUTF8(), 1), 0);
     }

@@ -1,0 +1,220 @@
+#include "MenuAutoDismiss.h"
+
+#include <algorithm>
+
+namespace norvek
+{
+namespace
+{
+
+// JUCE names its popup menu windows so.
+const juce::String kMenuName ("menu");
+
+// The dismissers alive in the process (message thread only).
+std::vector<MenuAutoDismiss*>& liveDismissers()
+{
+    static std::vector<MenuAutoDismiss*> all;
+    return all;
+}
+
+void collectMenus (const juce::Component& parent, std::vector<juce::Component::SafePointer<juce::Component>>& found)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (child->getName() == kMenuName)
+            found.emplace_back (child);
+
+        collectMenus (*child, found);
+    }
+}
+
+} // namespace
+
+MenuAutoDismiss::MenuAutoDismiss (juce::Component& editorToWatch)
+    : editor (editorToWatch)
+{
+    onDismiss = [this] { dismissOwnMenus(); };
+    mousePosition = [] { return juce::Desktop::getMousePosition(); };
+    windowBounds = [this]
+    {
+        if (! editor.isShowing())
+            return juce::Rectangle<int>();
+
+        return editor.getTopLevelComponent()->getScreenBounds();
+    };
+    mouseButtonDown = []
+    {
+        return juce::ModifierKeys::getCurrentModifiersRealtime()
+            .testFlags (juce::ModifierKeys::allMouseButtonModifiers);
+    };
+    isOverMenu = [] (juce::Point<int> p) { return isOverFloatingMenu (p); };
+
+    liveDismissers().push_back (this);
+    editor.addComponentListener (this);
+    startTimerHz (30);
+}
+
+MenuAutoDismiss::~MenuAutoDismiss()
+{
+    stopTimer();
+    editor.removeComponentListener (this);
+
+    auto& all = liveDismissers();
+    all.erase (std::remove (all.begin(), all.end(), this), all.end());
+}
+
+void MenuAutoDismiss::componentMovedOrResized (juce::Component&, bool, bool)
+{
+    if (onDismiss != nullptr)
+        onDismiss();
+}
+
+void MenuAutoDismiss::timerCallback()
+{
+    pollMouse();
+}
+
+void MenuAutoDismiss::pollMouse()
+{
+    if (! mouseButtonDown())
+    {
+        wasDown = false;
+        return;
+    }
+
+    // A held button counts as one press.
+    if (wasDown)
+        return;
+
+    wasDown = true;
+
+    const auto position = mousePosition();
+
+    if (windowBounds().contains (position))
+        return;
+
+    if (isOverMenu != nullptr && isOverMenu (position))
+        return;
+
+    if (onDismiss != nullptr)
+        onDismiss();
+}
+
+bool MenuAutoDismiss::isOverFloatingMenu (juce::Point<int> screenPosition)
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+    {
+        auto* c = desktop.getComponent (i);
+
+        if (c == nullptr || ! c->isVisible() || c->getName() != kMenuName)
+            continue;
+
+        if (c->getScreenBounds().contains (screenPosition))
+            return true;
+    }
+
+    return false;
+}
+
+void MenuAutoDismiss::registerMenu (juce::Component& menuWindow)
+{
+    registered.erase (std::remove_if (registered.begin(), registered.end(),
+                                      [&] (const auto& w) { return w == nullptr || w == &menuWindow; }),
+                      registered.end());
+    registered.emplace_back (&menuWindow);
+}
+
+bool MenuAutoDismiss::dismissOwnMenus()
+{
+    MenuWindows own;
+    collectMenus (editor, own);
+
+    for (auto& w : registered)
+        if (w != nullptr && ! editor.isParentOf (w))
+            own.push_back (w);
+
+    registered.clear();
+
+    bool anyOpen = false;
+
+    for (auto& w : own)
+    {
+        if (w == nullptr || ! w->isVisible())
+            continue;
+
+        anyOpen = true;
+
+        // As JUCE does when it dismisses menus: the window may outlive the
+        // look-and-feel it was drawn with until its deletion comes round.
+        w->setLookAndFeel (nullptr);
+
+        // Leaving the modal state gives the menu's callback a result of 0 and
+        // lets JUCE delete the window; hiding it stops its mouse tracking now.
+        if (w != nullptr && w->isCurrentlyModal (false))
+            w->exitModalState (0);
+
+        if (w != nullptr)
+            w->setVisible (false);
+    }
+
+    return anyOpen;
+}
+
+MenuAutoDismiss* MenuAutoDismiss::forComponent (const juce::Component* owner)
+{
+    const auto& all = liveDismissers();
+
+    for (auto* c = owner; c != nullptr; c = c->getParentComponent())
+        for (auto* d : all)
+            if (&d->editor == c)
+                return d;
+
+    return nullptr;
+}
+
+MenuAutoDismiss::MenuWindows MenuAutoDismiss::openMenuWindows (const juce::Component* root)
+{
+    MenuWindows found;
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == kMenuName)
+            found.emplace_back (c);
+
+    if (root != nullptr)
+        collectMenus (*root, found);
+
+    return found;
+}
+
+void MenuAutoDismiss::showOwnedMenus (const juce::Component* owner, const std::function<void()>& show)
+{
+    auto* dismisser = forComponent (owner);
+
+    if (dismisser == nullptr)
+    {
+        if (show != nullptr)
+            show();
+
+        return;
+    }
+
+    const auto* root = owner->getTopLevelComponent();
+    const auto before = openMenuWindows (root);
+
+    if (show != nullptr)
+        show();
+
+    for (auto& w : openMenuWindows (root))
+    {
+        const bool wasOpen = std::any_of (before.begin(), before.end(),
+                                          [&] (const auto& b) { return b == w; });
+
+        if (w != nullptr && ! wasOpen)
+            dismisser->registerMenu (*w);
+    }
+}
+
+} // namespace norvek
