@@ -1,4 +1,5 @@
 #include "ResponseTrackGeometry.h"
+#include "Slider.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,50 @@ TEST (ResponseKnob, StaysInsideTheTrack)
     EXPECT_TRUE (track.contains (knobBounds (0.0)));
     EXPECT_TRUE (track.contains (knobBounds (1.0)));
 }
+
+//==============================================================================
+// The kit slider's jump rule with the track's ends and threshold: a press
+// within 85.2 design pixels of the knob centre grabs the knob where it is; a
+// press farther away moves the knob centre to the press, clamped to the ends.
+struct JumpCase
+{
+    const char* name;
+    double proportion;
+    float offset; // of the press from the knob centre, design pixels
+    bool jumps;
+    double landsAt; // the proportion after the jump
+};
+
+void PrintTo (const JumpCase& c, std::ostream* os) { *os << c.name; }
+
+class ResponseJump : public ::testing::TestWithParam<JumpCase> {};
+
+TEST_P (ResponseJump, OnlyPressesFarFromTheKnobJump)
+{
+    const auto& c = GetParam();
+    const auto centre = knobBounds (c.proportion).getCentreX();
+    const auto distance = norvek::detail::jumpDistance (c.proportion, centre + c.offset, trackEnds(), false,
+                                                        kJumpThreshold, kDragSensitivity);
+
+    ASSERT_EQ (distance.has_value(), c.jumps);
+    if (c.jumps)
+    {
+        EXPECT_NEAR (c.proportion + *distance / kDragSensitivity, c.landsAt, 1e-6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, ResponseJump,
+    ::testing::Values (JumpCase { "onTheKnob", 0.5, 0.0f, false, 0.5 },
+                       JumpCase { "fiftyRight", 0.5, 50.0f, false, 0.5 },
+                       JumpCase { "fiftyLeft", 0.5, -50.0f, false, 0.5 },
+                       JumpCase { "justInside", 0.5, 85.0f, false, 0.5 },
+                       JumpCase { "justOutside", 0.5, 85.5f, true, 0.5 + 85.5 / 1160.0 },
+                       JumpCase { "twoHundredRight", 0.5, 200.0f, true, 0.5 + 200.0 / 1160.0 },
+                       JumpCase { "twoHundredLeft", 0.5, -200.0f, true, 0.5 - 200.0 / 1160.0 },
+                       JumpCase { "pastTheFastEnd", 0.9, 200.0f, true, 1.0 },
+                       JumpCase { "pastTheRelaxedEnd", 0.1, -200.0f, true, 0.0 }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 } // namespace
 } // namespace norvek::tuner::response
