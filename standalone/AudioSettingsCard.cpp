@@ -448,19 +448,19 @@ std::unique_ptr<ChannelList> AudioSettingsCard::channelList (bool inputs)
 
 float AudioSettingsCard::fittedListHeight (bool inputShown, bool outputShown) const
 {
-    int rows = 1;
+    int rowCount = 1;
 
     if (auto* device = deviceManager.getCurrentAudioDevice())
     {
-        rows = 0;
+        rowCount = 0;
 
         if (inputShown)
-            rows = juce::jmax (rows, device->getInputChannelNames().size());
+            rowCount = juce::jmax (rowCount, device->getInputChannelNames().size());
 
         if (outputShown)
-            rows = juce::jmax (rows, device->getOutputChannelNames().size());
+            rowCount = juce::jmax (rowCount, device->getOutputChannelNames().size());
 
-        rows = juce::jmax (rows, 1);
+        rowCount = juce::jmax (rowCount, 1);
     }
 
     ChannelList probe ({}, {}, {}, {}, 0, true);
@@ -468,7 +468,7 @@ float AudioSettingsCard::fittedListHeight (bool inputShown, bool outputShown) co
     const auto r = probe.rowHeight();
     const auto t = probe.titleHeight();
     probe.setLookAndFeel (nullptr);
-    return (float) (rows * r + t + 12);
+    return (float) (rowCount * r + t + 12);
 }
 
 SettingsSection AudioSettingsCard::channelSection()

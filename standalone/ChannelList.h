@@ -93,7 +93,7 @@ public:
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
 
 private:
-    void showInFootnote (const juce::String& text);
+    void showInFootnote (const juce::String& name);
 
     ChannelList& list;
     int channel;

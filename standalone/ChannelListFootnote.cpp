@@ -7,7 +7,7 @@ namespace norvek
 
 // The footnote shows the hovered channel's full name at once, voiding any
 // hover tip still pending.
-void ChannelList::Tick::showInFootnote (const juce::String& text)
+void ChannelList::Tick::showInFootnote (const juce::String& name)
 {
     auto* card = findParentComponentOfClass<SettingsCard>();
 
@@ -16,8 +16,8 @@ void ChannelList::Tick::showInFootnote (const juce::String& text)
 
     card->hoverTips().request ({});
 
-    if (text.isNotEmpty())
-        card->hoverTips().show (text);
+    if (name.isNotEmpty())
+        card->hoverTips().show (name);
 }
 
 } // namespace norvek
