@@ -109,7 +109,7 @@ TEST_F (AppOnJack, OpensOneWindowOnJack)
     EXPECT_EQ (devices.getCurrentAudioDevice()->getInputChannelNames().size(), 2);
     EXPECT_FALSE ((bool) window().getPluginHolder()->getMuteInputValue().getValue());
     uitest::pump (300);
-    uitest::savePng (uitest::snapshot (window()), "standalone/window");
+    uitest::savePng (uitest::snapshot (window()), "standalone-window");
 }
 
 TEST_F (AppOnJack, ATone440ReadsA4)
@@ -126,7 +126,7 @@ TEST_F (AppOnJack, ATone440ReadsA4)
     }, 5000)) << "note " << reading.midiNote << " at " << reading.frequencyHz << " Hz";
     EXPECT_NEAR (reading.cents, 0.0f, 1.0f);
     uitest::pump (500);
-    uitest::savePng (uitest::snapshot (window()), "standalone/window-a4");
+    uitest::savePng (uitest::snapshot (window()), "standalone-window-a4");
 }
 
 TEST_F (AppOnJack, TheInputsConnectionDecidesTheWarning)
