@@ -145,6 +145,11 @@ echo "window close: exit code 0, state saved"
 # 5. A rate the dummy server (48000 Hz) cannot run at: the exact message.
 start_app rate --audio-sample-rate=96000
 wait_for_ports rate
+# The pin follows the device's opening: give it a moment to report.
+for _ in $(seq 50); do
+    grep -qF "could not pin" "$log" && break
+    sleep 0.1
+done
 grep -qxF "norvek: could not pin audio sample rate to 96000 Hz (got 48000 Hz)" "$log" \
     || vx_fail "--audio-sample-rate=96000 said: $(cat "$log")"
 kill -TERM "$app_pid"
@@ -155,6 +160,7 @@ echo "--audio-sample-rate=96000: $(head -n 1 "$log")"
 # 6. An absurd rate is refused and the device keeps its own.
 start_app nan --audio-sample-rate=nan
 wait_for_ports nan
+sleep 1
 grep -q "norvek: ignoring --audio-sample-rate=nan" "$log" || vx_fail "--audio-sample-rate=nan said: $(cat "$log")"
 grep -q "could not pin" "$log" && vx_fail "--audio-sample-rate=nan tried to pin: $(cat "$log")"
 kill -TERM "$app_pid"
