@@ -207,6 +207,14 @@ void NorvekStandaloneApp::initialise (const String&)
         return;
     }
 
+    // From here on a terminal's Ctrl-C or a session's SIGTERM takes the close
+    // button's path; one arriving during start-up is handled once it is done.
+    quitSignals = std::make_unique<norvek::QuitSignals> ([]
+    {
+        if (auto* app = JUCEApplicationBase::getInstance())
+            app->systemRequestedQuit();
+    });
+
     const auto fresh = norvek::detail::hasFreshState (getCommandLineParameterArray());
     auto* settings = fresh ? nullptr : properties.getUserSettings();
 
@@ -233,12 +241,6 @@ void NorvekStandaloneApp::initialise (const String&)
     window = std::make_unique<NorvekStandaloneWindow> (
         getApplicationName(), LookAndFeel::getDefaultLookAndFeel().findColour (ResizableWindow::backgroundColourId),
         std::move (holder));
-
-    quitSignals = std::make_unique<norvek::QuitSignals> ([]
-    {
-        if (auto* app = JUCEApplicationBase::getInstance())
-            app->systemRequestedQuit();
-    });
 }
 
 void NorvekStandaloneApp::shutdown()
