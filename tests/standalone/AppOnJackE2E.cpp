@@ -7,6 +7,7 @@
 #include "StandaloneApp.h"
 
 #include "AutomationIds.h"
+#include "NoticePill.h"
 #include "PluginProcessor.h"
 #include "StandaloneBridge.h"
 #include "UiBench.h"
@@ -100,6 +101,12 @@ TEST_F (AppOnJack, OpensOneWindowOnJack)
     EXPECT_EQ (windows, 1);
     EXPECT_TRUE (window().isVisible());
 
+    // The face is the window's content, at its default size.
+    auto* editor = window().getEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (window().getContentComponent(), editor);
+    EXPECT_GT (editor->getWidth(), 0);
+
     auto& devices = window().getPluginHolder()->deviceManager;
     EXPECT_EQ (devices.getCurrentAudioDeviceType(), "JACK");
     ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
@@ -136,7 +143,10 @@ TEST_F (AppOnJack, TheInputsConnectionDecidesTheWarning)
     ASSERT_NE (device, nullptr);
     EXPECT_TRUE (uitest::pumpUntil ([&] { return ! device->getActiveInputChannels().isZero(); }, 2000));
 
-    auto* warning = uitest::findByTestId (window(), "mutedWarning");
+    // The canvas editor of the standalone application carries the warning.
+    auto* warning = dynamic_cast<NoticePill*> (uitest::findByTestId (window(), "mutedWarning"));
+    ASSERT_NE (warning, nullptr);
+    EXPECT_FALSE (warning->isVisible());
 
     // JUCE connects the inputs to the server's capture ports too: leave the
     // tone as the only source, so that its connection is the input's.
@@ -147,18 +157,17 @@ TEST_F (AppOnJack, TheInputsConnectionDecidesTheWarning)
     ASSERT_TRUE (runJack ({ "jack_disconnect", "vx-tone:out", client + ":in_1" }));
     EXPECT_TRUE (uitest::pumpUntil ([&] { return device->getActiveInputChannels().isZero(); }, 1000));
 
-    if (warning != nullptr)
-    {
-        EXPECT_TRUE (uitest::pumpUntil ([&] { return warning->isVisible(); }, 1000));
-    }
+    // Within a second of the disconnection (the warning polls at 2 Hz).
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return warning->isVisible(); }, 1000));
+    EXPECT_EQ (warning->notice, "No audio input selected");
+    EXPECT_EQ (warning->actionText, "Audio settings");
+    uitest::pump (100);
+    uitest::savePng (uitest::snapshot (window()), "standalone-no-input");
 
     ASSERT_TRUE (runJack ({ "jack_connect", "vx-tone:out", client + ":in_1" }));
     EXPECT_TRUE (uitest::pumpUntil ([&] { return ! device->getActiveInputChannels().isZero(); }, 1000));
 
-    if (warning != nullptr)
-    {
-        EXPECT_TRUE (uitest::pumpUntil ([&] { return ! warning->isVisible(); }, 1000));
-    }
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return ! warning->isVisible(); }, 1000));
 }
 
 } // namespace
