@@ -42,11 +42,15 @@ vx_install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Configures and builds the project in Release into $VX_BUILD_DIR.
+source "$(dirname "${BASH_SOURCE[0]}")/fonts.sh"
+
+# Configures and builds the project in Release into $VX_BUILD_DIR, after
+# fetching the kit fonts into it.
 vx_build() {
     local root
     root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
     VX_BUILD_DIR="${VX_BUILD_DIR:-$root/build}"
+    vx_fetch_fonts "$VX_BUILD_DIR"
     cmake -S "$root" -B "$VX_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
     cmake --build "$VX_BUILD_DIR" --parallel "$(nproc)"
 }

@@ -1,0 +1,12 @@
+#include "StandaloneBridge.h"
+
+namespace norvek
+{
+
+StandaloneBridge& StandaloneBridge::get()
+{
+    static StandaloneBridge bridge;
+    return bridge;
+}
+
+} // namespace norvek
