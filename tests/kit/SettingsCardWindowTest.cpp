@@ -330,5 +330,55 @@ TEST_F (SettingsCardWindowTest, Pictures)
     EXPECT_EQ (inkBounds (image, 200), image.getBounds().reduced (1));
 }
 
+// A card with headings, per-column widths and choices under their labels, as
+// the audio settings card lays itself out.
+TEST_F (SettingsCardWindowTest, PicturesWithHeadingsAndColumns)
+{
+    int choice = 0;
+    const auto choiceRow = [&choice] (const juce::String& label, juce::StringArray choices)
+    {
+        SettingsSwitch s;
+        s.label = label;
+        s.choices = std::move (choices);
+        s.selected = [&choice] { return choice; };
+        s.select = [&choice] (int i) { choice = i; };
+        return s;
+    };
+
+    SettingsSpec spec;
+    spec.title = "Audio settings";
+    spec.tipText = [] (const juce::String& key) { return key; };
+    SettingsSection device;
+    device.title = "Device";
+    device.rows = { choiceRow ("Driver", { "ALSA", "JACK" }),
+                    choiceRow ("Output", { "USB Audio Interface with a very long product name (hw:2,0)" }) };
+    SettingsSwitch controlPanel;
+    controlPanel.label = "Driver settings";
+    controlPanel.actionLabel = "Open control panel";
+    controlPanel.action = [] {};
+    controlPanel.value = [] { return juce::String(); };
+    device.rows.push_back (controlPanel);
+
+    SettingsSection performance;
+    performance.title = "Performance";
+    performance.rows = { choiceRow ("Sample rate", { "48000 Hz" }), store.toggle ("Mute input", "mute", "Silences the input.") };
+
+    spec.sections = { device, performance };
+    spec.primary = SettingsAction { "Test", [] {}, "Plays a short tone on the output.", true };
+
+    auto metrics = audioMetrics();
+    metrics.accessoryWidth = 0; // no input meter here
+    auto* card = showSettings (&panel, spec, metrics);
+    pump (30);
+    card->previewHover ("Test", {});
+
+    for (const auto scale : { 1.0f, 2.0f })
+        savePng (snapshot (*card, scale), "settings-card-columns-" + juce::String ((int) scale) + "x");
+
+    // The long device name is cut in the middle to fit 170 points.
+    const auto& output = row (*card, "Output");
+    EXPECT_LE (output.getWidth(), 22 + 170 + 9 + 6 + 22);
+}
+
 } // namespace
 } // namespace norvek
