@@ -68,10 +68,12 @@ protected:
         throw std::runtime_error ("no such row");
     }
 
+    // What the cards' rows read outlives the window that holds the cards.
+    Store store;
+    int choice = 0;
     LookAndFeel look { 1.0f };
     Panel panel;
     std::unique_ptr<TestWindow> window = std::make_unique<TestWindow> (panel, 900, 500, &look);
-    Store store;
 };
 
 TEST_F (SettingsCardWindowTest, OverlayDimsAndClosingRestoresThePixels)
@@ -334,14 +336,13 @@ TEST_F (SettingsCardWindowTest, Pictures)
 // the audio settings card lays itself out.
 TEST_F (SettingsCardWindowTest, PicturesWithHeadingsAndColumns)
 {
-    int choice = 0;
-    const auto choiceRow = [&choice] (const juce::String& label, juce::StringArray choices)
+    const auto choiceRow = [this] (const juce::String& label, juce::StringArray choices)
     {
         SettingsSwitch s;
         s.label = label;
         s.choices = std::move (choices);
-        s.selected = [&choice] { return choice; };
-        s.select = [&choice] (int i) { choice = i; };
+        s.selected = [this] { return choice; };
+        s.select = [this] (int i) { choice = i; };
         return s;
     };
 
