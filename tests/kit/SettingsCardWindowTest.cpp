@@ -97,7 +97,11 @@ TEST_F (SettingsCardWindowTest, OverlayDimsAndClosingRestoresThePixels)
             << how;
 
         if (juce::String (how) == "escape")
+        {
+            // The card has the keyboard focus as it opens, so Escape reaches it.
+            EXPECT_TRUE (card->hasKeyboardFocus (false));
             EXPECT_TRUE (pressKey (*card, juce::KeyPress (juce::KeyPress::escapeKey)));
+        }
         else
             click (window->window(), juce::Point<int> { 10, 10 });
 
