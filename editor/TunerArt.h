@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Theme.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+// The tuner's art, decoded from the embedded resources: every caller names a
+// resource's data symbol and its generated size symbol, never a byte count.
+// Message thread only.
+namespace norvek::tuner::art
+{
+
+// The decoded image of data/size, kept in juce::ImageCache under
+// "vxtuner.art." + name and shared with every later caller of that name. The
+// name alone is the key: once a name is cached, other bytes under it return
+// the cached image. Bytes that don't decode give an invalid image. The cache
+// owns the decoded image; callers hold their own references.
+juce::Image cached (const char* name, const char* data, int size);
+
+// Inter Light at JUCE's default height; callers set the height. The typeface
+// is made once per process and kept until it ends.
+juce::Font readoutFont();
+
+// The tuner's theme: the kit's product theme over the base palette of the
+// embedded palette.json, with the kit's own sans face. A fresh value on
+// every call.
+norvek::Theme theme();
+
+// The same from a palette.json text; the fallback base palette when the text
+// is not a valid palette.
+norvek::Theme themeFor (const juce::String& paletteJson);
+
+// The base palette used when palette.json does not parse.
+norvek::BasePalette fallbackPalette();
+
+// The four-frame sheet of LED i of the meter (clamped to 0..20): 0 is the
+// flat end, 10 the centre, 20 the sharp end.
+juce::Image ledStrip (int i);
+
+// The strip with the lightness of its fully lit (last) frame compressed so
+// that its brightest pixel reaches peak, keeping hue, saturation and alpha;
+// the strip itself when it is no brighter than peak or than 0.45.
+juce::Image deepenedLedStrip (const juce::Image& strip, float peak);
+
+} // namespace norvek::tuner::art
