@@ -345,7 +345,10 @@ void SettingsCard::syncColours()
         closeButton.repaint();
     }
 
-    if (primaryButton != nullptr)
+    // The role colours are the kit look's own ids: a card taken off its parent
+    // (or drawn by a plain JUCE look) has none to give, and asking for them
+    // would only yield black.
+    if (primaryButton != nullptr && dynamic_cast<LookAndFeel*> (&getLookAndFeel()) != nullptr)
         primaryButton->applyTheme (*this);
 }
 

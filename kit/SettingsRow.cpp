@@ -74,11 +74,9 @@ SettingsCard::Row::Row (SettingsCard& owner, SettingsSwitch s, bool isNotLast)
     e2e::setTestId (*this, "settings." + e2e::slug (setting.label));
 }
 
-SettingsCard::Row::~Row()
-{
-    // The anchor must not keep pointing at the card's menu look.
-    menuAnchor.setLookAndFeel (nullptr);
-}
+// The anchor keeps the card's menu look to the end: the card declares that
+// look before its rows, so it is still alive when the anchor goes.
+SettingsCard::Row::~Row() = default;
 
 void SettingsCard::Row::clicked()
 {

@@ -271,16 +271,19 @@ TEST_F (SettingsCardWindowTest, ChoiceMenu)
 // be alive when they go, or JUCE's ~LookAndFeel asserts.
 TEST_F (SettingsCardWindowTest, MenuLookOutlivesTheRows)
 {
+    // Reads, as the anchor goes, which look it draws with: its own (the card's
+    // menu look, at the 14-point card font: scale 0.7) while that is alive,
+    // else its parents'. It holds no reference of its own to the look.
     struct Watch : juce::ComponentListener
     {
-        juce::WeakReference<juce::LookAndFeel> look;
         int anchorsGone = 0;
-        bool lookAliveThen = true;
+        float scaleThen = 0.0f;
 
-        void componentBeingDeleted (juce::Component&) override
+        void componentBeingDeleted (juce::Component& anchor) override
         {
             ++anchorsGone;
-            lookAliveThen = lookAliveThen && look.get() != nullptr;
+            if (auto* kitLook = dynamic_cast<LookAndFeel*> (&anchor.getLookAndFeel()))
+                scaleThen = kitLook->scale;
         }
     } watch;
 
@@ -290,15 +293,16 @@ TEST_F (SettingsCardWindowTest, MenuLookOutlivesTheRows)
     auto& note = row (*card, "Note Display");
     note.showChoices();
     pump (30);
-    watch.look = &note.getMenuAnchor().getLookAndFeel();
-    ASSERT_NE (watch.look.get(), &look);
+    auto* menuLook = dynamic_cast<LookAndFeel*> (&note.getMenuAnchor().getLookAndFeel());
+    ASSERT_NE (menuLook, nullptr);
+    ASSERT_NE (menuLook, &look);
     note.getMenuAnchor().addComponentListener (&watch);
 
     juce::PopupMenu::dismissAllActiveMenus();
     pump (30);
     card.reset();
     EXPECT_EQ (watch.anchorsGone, 1);
-    EXPECT_TRUE (watch.lookAliveThen);
+    EXPECT_NEAR (watch.scaleThen, 0.7f, 0.001f);
     pump (30);
 }
 
