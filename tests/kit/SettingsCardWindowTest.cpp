@@ -190,25 +190,49 @@ TEST_F (SettingsCardWindowTest, HoverTipsAfterTheDwell)
     EXPECT_EQ (card->footnoteText(), "");
     rest (*card, *findByTestId (*card, "dialog.close"), 100.0);
 
-    // Moving on within 200 ms shows only the second row's tip.
-    juce::StringArray seen;
-    const auto watchUntil = [&] (double when)
+    // Moving on within 200 ms shows only the second row's tip. On a busy
+    // machine the step from one row to the next may itself take longer than
+    // the dwell; such an attempt proves nothing and is made again.
+    bool tried = false;
+    for (int attempt = 0; attempt < 5 && ! tried; ++attempt)
     {
-        while (juce::Time::getMillisecondCounterHiRes() < when)
+        rest (*card, *findByTestId (*card, "dialog.close"), 100.0);
+
+        juce::StringArray seen;
+        auto generation = card->hoverTips().generation();
+        auto lastRequest = juce::Time::getMillisecondCounterHiRes();
+        const auto watchFor = [&] (double ms)
         {
-            pump (5);
-            if (! seen.contains (card->footnoteText()))
-                seen.add (card->footnoteText());
-        }
-    };
-    moveMouse (mute);
-    watchUntil (juce::Time::getMillisecondCounterHiRes() + 100.0);
-    moveMouse (remember);
-    watchUntil (juce::Time::getMillisecondCounterHiRes() + 450.0);
-    juce::StringArray expected;
-    expected.add ({});
-    expected.add (Store::tipFor ("settings.rememberSettings"));
-    EXPECT_EQ (seen, expected);
+            const auto until = juce::Time::getMillisecondCounterHiRes() + ms;
+            while (juce::Time::getMillisecondCounterHiRes() < until)
+            {
+                pump (2);
+                if (card->hoverTips().generation() != generation)
+                {
+                    generation = card->hoverTips().generation();
+                    lastRequest = juce::Time::getMillisecondCounterHiRes();
+                }
+                if (! seen.contains (card->footnoteText()))
+                    seen.add (card->footnoteText());
+            }
+        };
+
+        moveMouse (mute);
+        watchFor (100.0);
+        const auto onFirstFor = juce::Time::getMillisecondCounterHiRes() - lastRequest;
+        moveMouse (remember);
+        watchFor (450.0);
+
+        if (onFirstFor > 150.0)
+            continue;
+
+        tried = true;
+        juce::StringArray expected;
+        expected.add ({});
+        expected.add (Store::tipFor ("settings.rememberSettings"));
+        EXPECT_EQ (seen, expected);
+    }
+    EXPECT_TRUE (tried);
 
     // The footer actions and the "Make default" link have tips of their own.
     moveMouse (*findByTestId (*card, "settings.audio-settings"));
