@@ -151,11 +151,11 @@ TEST_F (SettingsCardWindowTest, ToggleRowFlipsItsValue)
     EXPECT_EQ (store.writes, 2);
 }
 
-// Moves the pointer onto c and lets it rest there for restMs. The X server's
-// own events for the warped pointer arrive late on a busy machine and may
-// cross rows again on the way; the rest counts from the last hover-tip
-// request they caused.
-void rest (SettingsCard& card, juce::Component& c, double restMs)
+// Moves the pointer onto c and lets it rest there for at least restMs; returns
+// how long it rested. The X server's own events for the warped pointer arrive
+// late on a busy machine and may cross rows again on the way; the rest counts
+// from the last hover-tip request they caused.
+double rest (SettingsCard& card, juce::Component& c, double restMs)
 {
     moveMouse (c);
     auto generation = card.hoverTips().generation();
@@ -169,6 +169,7 @@ void rest (SettingsCard& card, juce::Component& c, double restMs)
             since = juce::Time::getMillisecondCounterHiRes();
         }
     }
+    return juce::Time::getMillisecondCounterHiRes() - since;
 }
 
 TEST_F (SettingsCardWindowTest, HoverTipsAfterTheDwell)
@@ -180,9 +181,11 @@ TEST_F (SettingsCardWindowTest, HoverTipsAfterTheDwell)
     rest (*card, *findByTestId (*card, "dialog.close"), 100.0);
 
     // Not before the 200 ms dwell; resting on a row for 300 ms shows its tip.
-    rest (*card, blink, 150.0);
-    EXPECT_EQ (card->footnoteText(), "");
-    rest (*card, blink, 150.0);
+    if (rest (*card, blink, 150.0) < 190.0)
+    {
+        EXPECT_EQ (card->footnoteText(), "");
+    }
+    rest (*card, blink, 300.0);
     EXPECT_EQ (card->footnoteText(), Store::tipFor ("settings.blink"));
 
     // Leaving clears at once.
