@@ -3,6 +3,7 @@
 #include "AutomationIds.h"
 #include "ChannelTicks.h"
 #include "LookAndFeel.h"
+#include "SettingsCard.h"
 #include "Text.h"
 
 #include <cmath>
@@ -184,6 +185,21 @@ void ChannelList::Tick::mouseExit (const juce::MouseEvent& e)
 {
     juce::Button::mouseExit (e);
     showInFootnote ({});
+}
+
+// The footnote shows the hovered channel's full name at once, voiding any
+// hover tip still pending.
+void ChannelList::Tick::showInFootnote (const juce::String& name)
+{
+    auto* card = findParentComponentOfClass<SettingsCard>();
+
+    if (card == nullptr)
+        return;
+
+    card->hoverTips().request ({});
+
+    if (name.isNotEmpty())
+        card->hoverTips().show (name);
 }
 
 void ChannelList::Tick::paintButton (juce::Graphics& g, bool highlighted, bool)
