@@ -6,6 +6,7 @@
 
 #include "StandaloneApp.h"
 
+#include "AudioSettingsCard.h"
 #include "AutomationIds.h"
 #include "NoticePill.h"
 #include "PluginProcessor.h"
@@ -163,6 +164,37 @@ TEST_F (AppOnJack, TheInputsConnectionDecidesTheWarning)
     EXPECT_EQ (warning->actionText, "Audio settings");
     uitest::pump (100);
     uitest::savePng (uitest::snapshot (window()), "standalone-no-input");
+
+    // Its action opens the audio settings card, which hides it while open;
+    // the card offers both drivers, JACK current.
+    uitest::click (*warning, warning->pill().getCentre().toInt());
+    AudioSettingsCard* card = nullptr;
+    EXPECT_TRUE (uitest::pumpUntil ([&]
+    {
+        card = dynamic_cast<AudioSettingsCard*> (uitest::findByTestId (window(), "audio-settings"));
+        return card != nullptr;
+    }, 1000));
+    ASSERT_NE (card, nullptr);
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return ! warning->isVisible(); }, 1000));
+
+    const SettingsSwitch* driver = nullptr;
+
+    for (const auto& row : card->getRows())
+        if (row->getSetting().label == "Driver")
+            driver = &row->getSetting();
+
+    ASSERT_NE (driver, nullptr);
+    EXPECT_TRUE (driver->choices.contains ("JACK")) << driver->choices.joinIntoString (",");
+    EXPECT_TRUE (driver->choices.contains ("ALSA")) << driver->choices.joinIntoString (",");
+    EXPECT_EQ (driver->choices[driver->selected()], "JACK");
+    EXPECT_NE (uitest::findByTestId (*card, "audio-settings.inputs.1"), nullptr);
+    EXPECT_NE (uitest::findByTestId (*card, "audio-settings.input-meter"), nullptr);
+    uitest::pump (200);
+    uitest::savePng (uitest::snapshot (window()), "standalone-audio-settings");
+
+    card->onClose();
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return uitest::findByTestId (window(), "audio-settings") == nullptr; }, 1000));
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return warning->isVisible(); }, 1000)) << "the problem is still there";
 
     ASSERT_TRUE (runJack ({ "jack_connect", "vx-tone:out", client + ":in_1" }));
     EXPECT_TRUE (uitest::pumpUntil ([&] { return ! device->getActiveInputChannels().isZero(); }, 1000));
