@@ -51,6 +51,9 @@ protected:
         app->shutdown();
         delete app;
         app = nullptr;
+        // Every card went with the window.
+        EXPECT_EQ ((int) audioSettingsOpen().getValue(), 0);
+        EXPECT_EQ (StandaloneBridge::get().deviceManager, nullptr);
     }
 
     static juce::NorvekStandaloneWindow& window() { return *app->getWindow(); }
@@ -200,6 +203,15 @@ TEST_F (AppOnJack, TheInputsConnectionDecidesTheWarning)
     EXPECT_TRUE (uitest::pumpUntil ([&] { return ! device->getActiveInputChannels().isZero(); }, 1000));
 
     EXPECT_TRUE (uitest::pumpUntil ([&] { return ! warning->isVisible(); }, 1000));
+}
+
+// Runs last: the application shuts down (in TearDownTestSuite) with the card
+// still open over the face, as when the user quits from there.
+TEST_F (AppOnJack, ZzQuitsWithTheCardOpen)
+{
+    ASSERT_TRUE (showAudioSettings (window().getEditor()));
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return uitest::findByTestId (window(), "audio-settings") != nullptr; }, 1000));
+    EXPECT_EQ ((int) audioSettingsOpen().getValue(), 1);
 }
 
 } // namespace
