@@ -138,6 +138,7 @@ TEST_F (AppOnJack, ATone440ReadsA4)
     EXPECT_NEAR (reading.cents, 0.0f, 1.0f);
     uitest::pump (500);
     uitest::savePng (uitest::snapshot (window()), "standalone-window-a4");
+    uitest::savePng (uitest::snapshot (window(), 2.0f), "standalone-window-a4-2x");
 }
 
 TEST_F (AppOnJack, TheInputsConnectionDecidesTheWarning)
@@ -194,6 +195,7 @@ TEST_F (AppOnJack, TheInputsConnectionDecidesTheWarning)
     EXPECT_NE (uitest::findByTestId (*card, "audio-settings.input-meter"), nullptr);
     uitest::pump (200);
     uitest::savePng (uitest::snapshot (window()), "standalone-audio-settings");
+    uitest::savePng (uitest::snapshot (window(), 2.0f), "standalone-audio-settings-2x");
 
     card->onClose();
     EXPECT_TRUE (uitest::pumpUntil ([&] { return uitest::findByTestId (window(), "audio-settings") == nullptr; }, 1000));
