@@ -1,3 +1,4 @@
+#include "TunerLayout.h"
 #include "../support/StubProcessor.h"
 #include "CanvasEditor.h"
 #include "CardChrome.h"
@@ -29,19 +30,7 @@ namespace norvek
 namespace
 {
 
-CanvasLayout tunerLayout()
-{
-    CanvasLayout layout;
-    layout.artWidth = 4860;
-    layout.artHeight = 1498;
-    layout.margin = 50;
-    layout.artPxPerPoint = 4.0823045f;
-    layout.defaultScale = 1.0f;
-    layout.minScale = 0.75f;
-    layout.maxScale = 2.0f;
-    layout.background = juce::Colours::black;
-    return layout;
-}
+using test::tunerLayout;
 
 // A processor with two parameters in a tree state.
 class TreeProcessor final : public norvek::test::StubProcessor

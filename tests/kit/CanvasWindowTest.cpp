@@ -1,3 +1,4 @@
+#include "TunerLayout.h"
 #include "../support/StubProcessor.h"
 #include "CanvasEditor.h"
 #include "CardChrome.h"
@@ -19,19 +20,7 @@ using namespace uitest;
 
 // A canvas editor, its dialogs, notices and menus in a real window under Xvfb.
 
-CanvasLayout tunerLayout()
-{
-    CanvasLayout layout;
-    layout.artWidth = 4860;
-    layout.artHeight = 1498;
-    layout.margin = 50;
-    layout.artPxPerPoint = 4.0823045f;
-    layout.defaultScale = 1.0f;
-    layout.minScale = 0.75f;
-    layout.maxScale = 2.0f;
-    layout.background = juce::Colours::black;
-    return layout;
-}
+using test::tunerLayout;
 
 class WindowProcessor final : public norvek::test::StubProcessor
 {
