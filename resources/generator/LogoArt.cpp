@@ -200,7 +200,7 @@ juce::String makerLogoSvg()
     const std::array<Glyph, 6> glyphs { {
         { letterN, 256.0, -10.0 },
         { letterO, round, -10.0 },
-        { letterR, 246.0, -8.0 },
+        { letterR, 246.0, -24.0 },
         { letterV, 292.0, -8.0 },
         { letterE, 206.0, 0.0 },
         { letterK, 252.0, 0.0 },
