@@ -7,7 +7,13 @@ target_link_libraries(vx_warnings INTERFACE juce::juce_recommended_warning_flags
 target_compile_options(vx_warnings INTERFACE -Werror=return-type)
 
 add_library(vx_config INTERFACE)
-target_link_libraries(vx_config INTERFACE juce::juce_recommended_config_flags)
+if(VX_SANITIZE OR VX_SANITIZE_THREAD)
+    # Sanitizer builds are Debug builds (JUCE's assertions and leak detector
+    # on), optimised a little so that the tests paced like a device keep up.
+    target_compile_options(vx_config INTERFACE -g -O1)
+else()
+    target_link_libraries(vx_config INTERFACE juce::juce_recommended_config_flags)
+endif()
 
 # The product: "VX-750 Tuner" by "Norvek" as VST3, LV2 and a standalone
 # application. JUCE's modules are compiled once, in the plug-in's shared-code

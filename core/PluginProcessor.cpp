@@ -2,6 +2,7 @@
 
 #include "AppData.h"
 #include "AppDataDir.h"
+#include "MessageThreadLock.h"
 #include "ResponseParameter.h"
 #include "TunerParameters.h"
 
@@ -56,10 +57,19 @@ VX750Processor::VX750Processor()
 
 VX750Processor::~VX750Processor()
 {
-    if (auto* response = apvts.getParameter ("response"))
-        response->removeListener (this);
+    {
+        // A host may destroy the processor on a thread of its own while the
+        // message thread runs the config.xml poll, a session completion or
+        // the "response" update: hold it off while they are all stopped.
+        const norvek::MessageThreadLock messageThreadLock;
 
-    cancelPendingUpdate();
+        if (auto* response = apvts.getParameter ("response"))
+            response->removeListener (this);
+
+        cancelPendingUpdate();
+        tunerState.shutDown();
+    }
+
     worker.stopThread (1000);
 }
 

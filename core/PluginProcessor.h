@@ -16,6 +16,9 @@ class VX750Processor : public norvek::Processor,
                        public juce::AsyncUpdater
 {
 public:
+    // Any thread (hosts construct and destroy plug-ins on threads of their
+    // own); off the message thread the destructor waits for the message
+    // thread to be between two callbacks, so that one must be running.
     VX750Processor();
     ~VX750Processor() override;
 

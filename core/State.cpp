@@ -1,5 +1,7 @@
 #include "State.h"
 
+#include "MessageThreadLock.h"
+
 #include <algorithm>
 
 namespace norvek
@@ -22,7 +24,28 @@ State::State (juce::Identifier stateType, int schemaVersionNumber, int slotCount
     initialized[0] = true;
 }
 
-State::~State() = default;
+State::~State()
+{
+    shutDown();
+}
+
+void State::shutDown()
+{
+    // Already done (the owner, the derived class and this class each call
+    // it): no need to wait for the message thread again.
+    if (aliveToken == nullptr && configPoll == nullptr)
+        return;
+
+    const MessageThreadLock messageThreadLock;
+
+    // Destroyed with the message thread held off, so that neither a tick
+    // that has begun nor JUCE's own timer checks can meet a timer half gone.
+    configPoll.reset();
+
+    const juce::ScopedLock sl (lock);
+    aliveToken.reset();
+    pendingSessions.clear();
+}
 
 void State::registerField (juce::Identifier key, Traits traits, juce::var defaultValue, juce::var factoryValue,
                            FieldType fieldType, std::function<void()> notify)

@@ -66,7 +66,18 @@ public:
 
     // slotCount below 1 is taken as 1.
     State (juce::Identifier stateType, int schemaVersionNumber, int slotCount);
+
+    // Calls shutDown(). Any thread.
     virtual ~State();
+
+    // Stops everything the message thread could still run on this State: the
+    // config.xml poll and the completions of session reads posted to it.
+    // Any thread; off the message thread it waits, holding the message
+    // manager lock, until the message thread is between two callbacks, so
+    // that none of them runs on afterwards. A derived class calls it first in
+    // its destructor, before its fields go; the owner of a State calls it
+    // before anything a callback reaches goes. Direct calls keep working.
+    void shutDown();
 
     // Called by the Field constructors only. Does not look for an earlier
     // entry of the same key and writes no property.
@@ -141,7 +152,7 @@ protected:
     mutable juce::CriticalSection lock;
 
     // Deferred session reads hold a weak pointer to this to learn whether the
-    // State still exists.
+    // State still exists; shutDown() releases it.
     std::shared_ptr<int> aliveToken;
 
     const juce::Identifier type;

@@ -85,21 +85,51 @@ namespace
             removeText (*child);
     }
 
+    // The file's text, read as juce::XmlDocument reads a file: UTF-16 with its
+    // byte-order mark, or UTF-8 with or without one. Empty when it is neither.
+    juce::String decodeConfig (const juce::MemoryBlock& bytes)
+    {
+        const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
+        const auto size = bytes.getSize();
+
+        const bool utf16 = size >= 2 && ((data[0] == 0xff && data[1] == 0xfe) || (data[0] == 0xfe && data[1] == 0xff));
+        if (utf16)
+            return juce::String::createStringFromData (data, (int) size);
+
+        const bool bom = size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf;
+        const auto* text = reinterpret_cast<const char*> (data) + (bom ? 3 : 0);
+        const auto length = (int) size - (bom ? 3 : 0);
+
+        if (length <= 0 || ! juce::CharPointer_UTF8::isValidString (text, length))
+            return {};
+
+        return juce::String::fromUTF8 (text, length);
+    }
+
+    // JUCE's parser expands entities without limit: a few bytes of nested or
+    // self-referring entity declarations make it loop while memory grows.
+    // config.xml never holds a document type, so one makes the file malformed.
+    bool declaresDocumentType (const juce::String& text)
+    {
+        return text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY");
+    }
+
     // The APPCONFIG tree a file holds, whatever its root element is called;
     // an invalid tree when it holds none.
     juce::ValueTree parseConfig (const juce::MemoryBlock& bytes)
     {
-        const auto* text = static_cast<const char*> (bytes.getData());
-        const auto size = (int) bytes.getSize();
+        const auto text = decodeConfig (bytes);
 
-        if (size == 0 || ! juce::CharPointer_UTF8::isValidString (text, size))
+        if (text.isEmpty() || declaresDocumentType (text))
             return {};
 
         // Every element starts with '<', so this bounds the nesting too.
-        if (std::count (text, text + size, '<') > maxConfigElements)
-            return {};
+        int opening = 0;
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+            if (*p == '<' && ++opening > maxConfigElements)
+                return {};
 
-        const auto xml = juce::XmlDocument::parse (juce::String::fromUTF8 (text, size));
+        const auto xml = juce::XmlDocument::parse (text);
         if (xml == nullptr)
             return {};
 

@@ -359,8 +359,8 @@ bool State::readSessionOffMessageThread (const void* data, int sizeInBytes)
     const auto posted = juce::MessageManager::callAsync (
         [this, alive, id]
         {
-            // The State is destroyed on the message thread, so it cannot go
-            // while this runs.
+            // The State's owner shuts it down, holding this thread off,
+            // before it goes; once shut down, the token is gone.
             if (const auto token = alive.lock())
                 completeSessionRead (id);
         });

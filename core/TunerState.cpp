@@ -39,6 +39,12 @@ TunerState::TunerState()
     windowSize.mode = 1;
 }
 
+TunerState::~TunerState()
+{
+    // The poll refreshes every field: it must stop before they are destroyed.
+    shutDown();
+}
+
 void TunerState::resetDefaults()
 {
     rememberSettings.set (rememberSettings.defaultValue);

@@ -24,6 +24,9 @@ class TunerState : public State, public TuningConstants
 public:
     TunerState();
 
+    // Shuts the State down before the fields go. Any thread.
+    ~TunerState() override;
+
     // The settings dialog's "Reset Defaults": the preferences back to their
     // defaults and no remembered default width. Session fields and the
     // remembered mode, response and note naming stay as they are.

@@ -20,8 +20,11 @@ McLeodPitchDetector::McLeodPitchDetector (int windowSize, float cutoffIn, float 
 }
 
 // The detector's inner loop: built twice, and the wider vectors are chosen at
-// load time on processors that have them. Same arithmetic either way.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+// load time on processors that have them. Same arithmetic either way. Not in
+// sanitizer builds: their runtimes are not ready when the loader resolves the
+// choice, and ThreadSanitizer crashes there.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && ! defined(__SANITIZE_ADDRESS__) \
+    && ! defined(__SANITIZE_THREAD__)
 __attribute__ ((target_clones ("avx2", "default")))
 #endif
 void McLeodPitchDetector::computeNsdf (const float* x) noexcept

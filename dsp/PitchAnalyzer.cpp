@@ -1,5 +1,7 @@
 #include "PitchAnalyzer.h"
 
+#include "SampleRateRange.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,9 +54,8 @@ void PitchAnalyzer::updateSlotLength() noexcept
 
 void PitchAnalyzer::prepare (double rate, int blockSize)
 {
-    // A host may hand over nonsense; fall back to a rate everything can work with.
-    if (! std::isfinite (rate) || rate <= 0.0)
-        rate = 44100.0;
+    // A host may hand over nonsense; work at a rate everything can handle.
+    rate = SampleRateRange::limit (rate);
 
     preparedRate = rate;
     preparedBlockSize = blockSize;
@@ -68,6 +69,10 @@ void PitchAnalyzer::prepare (double rate, int blockSize)
 
     reset();
     resetGate();
+
+    // The gate is closed, its threshold with it: until the gate has run
+    // again, a block passes only above the level a fresh engine starts with.
+    peakThreshold = kInitialPeakThreshold;
 
     reading.publish ({ 0.0f, -1, 0.0f });
 }
@@ -130,7 +135,7 @@ void PitchAnalyzer::followNoise (int numSamples, float meanSquare) noexcept
         open = opens;
     }
 
-    peakThreshold = open ? 0.0f : 1e9f;
+    peakThreshold = open ? 0.0f : kGateClosedThreshold;
 }
 
 void PitchAnalyzer::applySettings (const DetectorConfig& config) noexcept

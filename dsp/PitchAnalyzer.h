@@ -16,7 +16,9 @@ class PitchAnalyzer : public norvek::Tuner
 public:
     PitchAnalyzer();
 
-    // Message thread, while neither the analysis thread nor the audio callback runs.
+    // Message thread, while neither the analysis thread nor the audio callback
+    // runs. The rate is limited to SampleRateRange; the gate is left closed, as
+    // in a new engine.
     void prepare (double sampleRate, int blockSize);
 
     // Audio thread, right after process() in the same block (also when gated).

@@ -1,5 +1,7 @@
 #include "PitchTracker.h"
 
+#include "SampleRateRange.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,7 @@ namespace norvek
 
 void PitchTracker::prepare (double sampleRate, int maxBlock, float minHz, float maxHz, float hopMs)
 {
-    rate = sampleRate;
+    rate = SampleRateRange::limit (sampleRate);
     minPitch = minHz;
     maxPitch = maxHz;
     factor = std::max (1, (int) std::lround (rate / 16000.0));
@@ -203,7 +205,18 @@ void PitchTracker::analyze() noexcept
         }
 
         frequency = std::clamp (decimatedRate / period, (double) minPitch, (double) maxPitch);
-        lastPitch = frequency;
+
+        // A non-finite sample leaves NaN in the difference function: such a
+        // frame has no pitch, and the next ones must not follow it.
+        if (std::isfinite (frequency))
+        {
+            lastPitch = frequency;
+        }
+        else
+        {
+            voiced = false;
+            frequency = 0.0;
+        }
     }
 
     appendFrame ({ frequency, clarity, voiced });

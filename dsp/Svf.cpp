@@ -1,5 +1,7 @@
 #include "Svf.h"
 
+#include "SampleRateRange.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,7 +20,7 @@ namespace
 
 void Svf::prepare (double sampleRate, int maxBlock, float smoothingMs) noexcept
 {
-    fs = (float) sampleRate;
+    fs = (float) SampleRateRange::limit (sampleRate);
     block = std::max (1, maxBlock);
     rampSamples = std::max (0, (int) (smoothingMs * 0.001f * fs));
     hasCutoff = false;

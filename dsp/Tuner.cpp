@@ -193,9 +193,10 @@ void Tuner::decimate() noexcept
         for (int i = 0; i < firstInterior; ++i)
             d[i] += t * w[std::clamp (2 * i + k - half, 0, kRingSize - 1)];
 
-        const float* src = w + k - half;
+        // Indexed from the window's start: a pointer before it would be
+        // undefined even if never read through.
         for (int i = firstInterior; i < endInterior; ++i)
-            d[i] += t * src[2 * i];
+            d[i] += t * w[2 * i + k - half];
 
         for (int i = endInterior; i < kDecimatedSize; ++i)
             d[i] += t * w[std::clamp (2 * i + k - half, 0, kRingSize - 1)];

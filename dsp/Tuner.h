@@ -89,7 +89,12 @@ protected:
     std::array<float, kRingSize> window {};
     std::atomic<bool> gated { true };
     std::atomic<float> blockPeak { 0.0f };
-    float peakThreshold = 0.000251188643f; // -72 dBFS until the gate has run once
+    // A block whose peak lies below it is dropped: 0 while the gate is open,
+    // kGateClosedThreshold while it is closed, and -72 dBFS from construction
+    // or prepare until the gate has run.
+    static constexpr float kInitialPeakThreshold = 0.000251188643f;
+    static constexpr float kGateClosedThreshold = 1e9f;
+    float peakThreshold = kInitialPeakThreshold;
     float lastGoodReferenceHz = 440.0f;
 
     // Analysis side.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace norvek
 {
@@ -11,13 +12,45 @@ namespace
 
 using Set = juce::AudioChannelSet;
 
-juce::AudioProcessor::BusesLayout request (juce::Array<Set> inputs, juce::Array<Set> outputs)
+// The channel sets of the case table, by name: the table lives as long as the
+// test program, so it holds no JUCE objects (JUCE's leak detector would
+// report them at exit).
+enum class Ch
 {
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses = std::move (inputs);
-    layout.outputBuses = std::move (outputs);
-    return layout;
+    mono,
+    stereo,
+    disabled,
+    surround
+};
+
+Set channelSet (Ch c)
+{
+    switch (c)
+    {
+        case Ch::mono: return Set::mono();
+        case Ch::stereo: return Set::stereo();
+        case Ch::surround: return Set::create5point1();
+        case Ch::disabled: break;
+    }
+    return Set::disabled();
 }
+
+struct Request
+{
+    std::vector<Ch> inputs, outputs;
+
+    juce::AudioProcessor::BusesLayout layout() const
+    {
+        juce::AudioProcessor::BusesLayout result;
+        for (auto c : inputs)
+            result.inputBuses.add (channelSet (c));
+        for (auto c : outputs)
+            result.outputBuses.add (channelSet (c));
+        return result;
+    }
+};
+
+Request request (std::vector<Ch> inputs, std::vector<Ch> outputs) { return { std::move (inputs), std::move (outputs) }; }
 
 // The tuner inside a host: stereo or mono through, with an optional mono side-chain.
 BusLayouts pluginLayouts()
@@ -31,7 +64,7 @@ struct LayoutCase
 {
     const char* name;
     BusLayouts (*layouts)();
-    juce::AudioProcessor::BusesLayout requested;
+    Request requested;
     bool supported;
 };
 
@@ -45,7 +78,7 @@ class BusLayoutSupport : public ::testing::TestWithParam<LayoutCase>
 TEST_P (BusLayoutSupport, AcceptsExactlyTheDeclaredLayouts)
 {
     const auto& c = GetParam();
-    EXPECT_EQ (c.layouts().supports (c.requested), c.supported);
+    EXPECT_EQ (c.layouts().supports (c.requested.layout()), c.supported);
 }
 
 BusLayouts standalone() { return BusLayouts::monoOrStereo(); }
@@ -72,41 +105,41 @@ INSTANTIATE_TEST_SUITE_P (
     Cases, BusLayoutSupport,
     ::testing::Values (
         // The standalone application: stereo to stereo, mono to mono, mono to stereo.
-        LayoutCase { "standaloneStereo", standalone, request ({ Set::stereo() }, { Set::stereo() }), true },
-        LayoutCase { "standaloneMono", standalone, request ({ Set::mono() }, { Set::mono() }), true },
-        LayoutCase { "standaloneMonoToStereo", standalone, request ({ Set::mono() }, { Set::stereo() }), true },
-        LayoutCase { "standaloneStereoToMono", standalone, request ({ Set::stereo() }, { Set::mono() }), false },
-        LayoutCase { "standaloneSurround", standalone, request ({ Set::create5point1() }, { Set::create5point1() }), false },
-        LayoutCase { "standaloneNoInput", standalone, request ({}, { Set::stereo() }), false },
-        LayoutCase { "standaloneDisabledInput", standalone, request ({ Set::disabled() }, { Set::stereo() }), false },
-        LayoutCase { "standaloneNoOutput", standalone, request ({ Set::stereo() }, {}), false },
+        LayoutCase { "standaloneStereo", standalone, request ({ Ch::stereo }, { Ch::stereo }), true },
+        LayoutCase { "standaloneMono", standalone, request ({ Ch::mono }, { Ch::mono }), true },
+        LayoutCase { "standaloneMonoToStereo", standalone, request ({ Ch::mono }, { Ch::stereo }), true },
+        LayoutCase { "standaloneStereoToMono", standalone, request ({ Ch::stereo }, { Ch::mono }), false },
+        LayoutCase { "standaloneSurround", standalone, request ({ Ch::surround }, { Ch::surround }), false },
+        LayoutCase { "standaloneNoInput", standalone, request ({}, { Ch::stereo }), false },
+        LayoutCase { "standaloneDisabledInput", standalone, request ({ Ch::disabled }, { Ch::stereo }), false },
+        LayoutCase { "standaloneNoOutput", standalone, request ({ Ch::stereo }, {}), false },
         LayoutCase { "standaloneNothing", standalone, request ({}, {}), false },
         // Inside a host, with the optional mono side-chain.
-        LayoutCase { "pluginStereoSidechainMono", pluginLayouts, request ({ Set::stereo(), Set::mono() }, { Set::stereo() }), true },
-        LayoutCase { "pluginMonoSidechainMono", pluginLayouts, request ({ Set::mono(), Set::mono() }, { Set::mono() }), true },
-        LayoutCase { "pluginSidechainDisabled", pluginLayouts, request ({ Set::stereo(), Set::disabled() }, { Set::stereo() }), true },
-        LayoutCase { "pluginSidechainAbsent", pluginLayouts, request ({ Set::stereo() }, { Set::stereo() }), true },
-        LayoutCase { "pluginSidechainStereo", pluginLayouts, request ({ Set::stereo(), Set::stereo() }, { Set::stereo() }), true },
-        LayoutCase { "pluginSidechainSurround", pluginLayouts, request ({ Set::stereo(), Set::create5point1() }, { Set::stereo() }), false },
-        LayoutCase { "pluginMonoToStereo", pluginLayouts, request ({ Set::mono(), Set::mono() }, { Set::stereo() }), false },
-        LayoutCase { "pluginStereoToMono", pluginLayouts, request ({ Set::stereo(), Set::mono() }, { Set::mono() }), false },
+        LayoutCase { "pluginStereoSidechainMono", pluginLayouts, request ({ Ch::stereo, Ch::mono }, { Ch::stereo }), true },
+        LayoutCase { "pluginMonoSidechainMono", pluginLayouts, request ({ Ch::mono, Ch::mono }, { Ch::mono }), true },
+        LayoutCase { "pluginSidechainDisabled", pluginLayouts, request ({ Ch::stereo, Ch::disabled }, { Ch::stereo }), true },
+        LayoutCase { "pluginSidechainAbsent", pluginLayouts, request ({ Ch::stereo }, { Ch::stereo }), true },
+        LayoutCase { "pluginSidechainStereo", pluginLayouts, request ({ Ch::stereo, Ch::stereo }, { Ch::stereo }), true },
+        LayoutCase { "pluginSidechainSurround", pluginLayouts, request ({ Ch::stereo, Ch::surround }, { Ch::stereo }), false },
+        LayoutCase { "pluginMonoToStereo", pluginLayouts, request ({ Ch::mono, Ch::mono }, { Ch::stereo }), false },
+        LayoutCase { "pluginStereoToMono", pluginLayouts, request ({ Ch::stereo, Ch::mono }, { Ch::mono }), false },
         // Input buses beyond the side-chain are not examined.
-        LayoutCase { "pluginExtraInputIgnored", pluginLayouts, request ({ Set::stereo(), Set::mono(), Set::create5point1() }, { Set::stereo() }), true },
+        LayoutCase { "pluginExtraInputIgnored", pluginLayouts, request ({ Ch::stereo, Ch::mono, Ch::surround }, { Ch::stereo }), true },
         // A product without a main input ignores whatever main input is requested.
-        LayoutCase { "noInputIgnoresRequestedInput", noInput, request ({ Set::mono() }, { Set::stereo() }), true },
-        LayoutCase { "noInputNoBuses", noInput, request ({}, { Set::stereo() }), true },
-        LayoutCase { "noInputWrongOutput", noInput, request ({}, { Set::mono() }), false },
-        LayoutCase { "noInputSidechainFirst", noInputWithSidechain, request ({ Set::mono() }, { Set::stereo() }), true },
-        LayoutCase { "noInputSidechainSurround", noInputWithSidechain, request ({ Set::create5point1() }, { Set::stereo() }), false },
+        LayoutCase { "noInputIgnoresRequestedInput", noInput, request ({ Ch::mono }, { Ch::stereo }), true },
+        LayoutCase { "noInputNoBuses", noInput, request ({}, { Ch::stereo }), true },
+        LayoutCase { "noInputWrongOutput", noInput, request ({}, { Ch::mono }), false },
+        LayoutCase { "noInputSidechainFirst", noInputWithSidechain, request ({ Ch::mono }, { Ch::stereo }), true },
+        LayoutCase { "noInputSidechainSurround", noInputWithSidechain, request ({ Ch::surround }, { Ch::stereo }), false },
         // A request without an input bus matches only a pair whose input is disabled.
-        LayoutCase { "optionalInputAbsent", inputOptional, request ({}, { Set::stereo() }), true },
-        LayoutCase { "optionalInputPresent", inputOptional, request ({ Set::stereo() }, { Set::stereo() }), true },
+        LayoutCase { "optionalInputAbsent", inputOptional, request ({}, { Ch::stereo }), true },
+        LayoutCase { "optionalInputPresent", inputOptional, request ({ Ch::stereo }, { Ch::stereo }), true },
         // Aux outputs: their own layout or disabled.
-        LayoutCase { "auxMatches", withAux, request ({ Set::stereo() }, { Set::stereo(), Set::stereo() }), true },
-        LayoutCase { "auxDisabled", withAux, request ({ Set::stereo() }, { Set::stereo(), Set::disabled() }), true },
-        LayoutCase { "auxAbsent", withAux, request ({ Set::stereo() }, { Set::stereo() }), true },
-        LayoutCase { "auxWrong", withAux, request ({ Set::stereo() }, { Set::stereo(), Set::mono() }), false },
-        LayoutCase { "noPairs", [] { return BusLayouts {}; }, request ({ Set::stereo() }, { Set::stereo() }), false }),
+        LayoutCase { "auxMatches", withAux, request ({ Ch::stereo }, { Ch::stereo, Ch::stereo }), true },
+        LayoutCase { "auxDisabled", withAux, request ({ Ch::stereo }, { Ch::stereo, Ch::disabled }), true },
+        LayoutCase { "auxAbsent", withAux, request ({ Ch::stereo }, { Ch::stereo }), true },
+        LayoutCase { "auxWrong", withAux, request ({ Ch::stereo }, { Ch::stereo, Ch::mono }), false },
+        LayoutCase { "noPairs", [] { return BusLayouts {}; }, request ({ Ch::stereo }, { Ch::stereo }), false }),
     [] (const auto& test) { return std::string (test.param.name); });
 
 //==============================================================================
@@ -148,11 +181,11 @@ TEST_F (ProcessorBaseTest, TheHostCanChooseEveryDeclaredLayout)
 {
     test::TestProcessor standalone;
 
-    EXPECT_TRUE (standalone.setBusesLayout (request ({ Set::mono() }, { Set::stereo() })));
+    EXPECT_TRUE (standalone.setBusesLayout (request ({ Ch::mono }, { Ch::stereo }).layout()));
     EXPECT_EQ (standalone.getMainBusNumInputChannels(), 1);
     EXPECT_EQ (standalone.getMainBusNumOutputChannels(), 2);
 
-    EXPECT_FALSE (standalone.setBusesLayout (request ({ Set::stereo() }, { Set::mono() })));
+    EXPECT_FALSE (standalone.setBusesLayout (request ({ Ch::stereo }, { Ch::mono }).layout()));
     EXPECT_EQ (standalone.getMainBusNumOutputChannels(), 2);
 }
 

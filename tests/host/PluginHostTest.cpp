@@ -20,13 +20,44 @@ using Set = juce::AudioChannelSet;
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 
-juce::AudioProcessor::BusesLayout layoutOf (Set input, Set sidechain, Set output)
+// Channel sets by name, for the case tables: a table lives as long as the
+// test program, so it holds no JUCE objects (JUCE's leak detector would
+// report them at exit).
+enum class Ch
 {
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses = { input, sidechain };
-    layout.outputBuses = { output };
-    return layout;
+    mono,
+    stereo,
+    disabled,
+    surround
+};
+
+Set channelSet (Ch c)
+{
+    switch (c)
+    {
+        case Ch::mono: return Set::mono();
+        case Ch::stereo: return Set::stereo();
+        case Ch::surround: return Set::create5point1();
+        case Ch::disabled: break;
+    }
+    return Set::disabled();
 }
+
+// The main input, the side-chain and the output of a layout a host asks for.
+struct LayoutSpec
+{
+    Ch input, sidechain, output;
+
+    operator juce::AudioProcessor::BusesLayout() const
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses = { channelSet (input), channelSet (sidechain) };
+        layout.outputBuses = { channelSet (output) };
+        return layout;
+    }
+};
+
+LayoutSpec layoutOf (Ch input, Ch sidechain, Ch output) { return { input, sidechain, output }; }
 
 std::string describe (const juce::AudioProcessor::BusesLayout& layout)
 {
@@ -111,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P (Formats, HostTest, ::testing::Values (Format::vst3, Fo
 struct LayoutCase
 {
     const char* name;
-    juce::AudioProcessor::BusesLayout layout;
+    LayoutSpec layout;
     bool vst3Accepts;
     bool lv2Accepts;
 };
@@ -134,22 +165,23 @@ TEST_P (LayoutTest, AcceptsOnlyTheLayoutsTheTunerSupports)
     ASSERT_NE (plugin, nullptr) << error;
 
     const auto before = plugin->getBusesLayout();
-    EXPECT_EQ (plugin->checkBusesLayoutSupported (c.layout), accepted) << describe (c.layout);
-    EXPECT_EQ (plugin->setBusesLayout (c.layout), accepted) << describe (c.layout);
-    EXPECT_TRUE (plugin->getBusesLayout() == (accepted ? c.layout : before))
+    const juce::AudioProcessor::BusesLayout requested = c.layout;
+    EXPECT_EQ (plugin->checkBusesLayoutSupported (requested), accepted) << describe (requested);
+    EXPECT_EQ (plugin->setBusesLayout (requested), accepted) << describe (requested);
+    EXPECT_TRUE (plugin->getBusesLayout() == (accepted ? requested : before))
         << "now " << describe (plugin->getBusesLayout());
 }
 
 const LayoutCase kLayouts[] = {
-    { "StereoWithSidechain", layoutOf (Set::stereo(), Set::mono(), Set::stereo()), true, true },
-    { "MonoWithSidechain", layoutOf (Set::mono(), Set::mono(), Set::mono()), true, false },
-    { "StereoSidechainOff", layoutOf (Set::stereo(), Set::disabled(), Set::stereo()), true, false },
-    { "MonoSidechainOff", layoutOf (Set::mono(), Set::disabled(), Set::mono()), true, false },
-    { "StereoSidechain", layoutOf (Set::stereo(), Set::stereo(), Set::stereo()), true, false },
-    { "MonoToStereo", layoutOf (Set::mono(), Set::mono(), Set::stereo()), false, false },
-    { "StereoToMono", layoutOf (Set::stereo(), Set::mono(), Set::mono()), false, false },
-    { "SurroundSidechain", layoutOf (Set::stereo(), Set::create5point1(), Set::stereo()), false, false },
-    { "SurroundThrough", layoutOf (Set::create5point1(), Set::mono(), Set::create5point1()), false, false },
+    { "StereoWithSidechain", layoutOf (Ch::stereo, Ch::mono, Ch::stereo), true, true },
+    { "MonoWithSidechain", layoutOf (Ch::mono, Ch::mono, Ch::mono), true, false },
+    { "StereoSidechainOff", layoutOf (Ch::stereo, Ch::disabled, Ch::stereo), true, false },
+    { "MonoSidechainOff", layoutOf (Ch::mono, Ch::disabled, Ch::mono), true, false },
+    { "StereoSidechain", layoutOf (Ch::stereo, Ch::stereo, Ch::stereo), true, false },
+    { "MonoToStereo", layoutOf (Ch::mono, Ch::mono, Ch::stereo), false, false },
+    { "StereoToMono", layoutOf (Ch::stereo, Ch::mono, Ch::mono), false, false },
+    { "SurroundSidechain", layoutOf (Ch::stereo, Ch::surround, Ch::stereo), false, false },
+    { "SurroundThrough", layoutOf (Ch::surround, Ch::mono, Ch::surround), false, false },
 };
 
 INSTANTIATE_TEST_SUITE_P (Formats, LayoutTest,
@@ -336,7 +368,7 @@ struct ProcessCase
 {
     Format format;
     const char* name;
-    juce::AudioProcessor::BusesLayout layout;
+    LayoutSpec layout;
 };
 
 void PrintTo (const ProcessCase& c, std::ostream* os) { *os << formatName (c.format) << ' ' << c.name; }
@@ -456,10 +488,10 @@ TEST_P (ProcessTest, PassesAudioBitExactMutesAndLetsBypassOverrideMute)
 INSTANTIATE_TEST_SUITE_P (
     Formats, ProcessTest,
     ::testing::Values (
-        ProcessCase { Format::vst3, "Stereo", layoutOf (Set::stereo(), Set::mono(), Set::stereo()) },
-        ProcessCase { Format::vst3, "Mono", layoutOf (Set::mono(), Set::mono(), Set::mono()) },
-        ProcessCase { Format::vst3, "StereoSidechainOff", layoutOf (Set::stereo(), Set::disabled(), Set::stereo()) },
-        ProcessCase { Format::lv2, "Stereo", layoutOf (Set::stereo(), Set::mono(), Set::stereo()) }),
+        ProcessCase { Format::vst3, "Stereo", layoutOf (Ch::stereo, Ch::mono, Ch::stereo) },
+        ProcessCase { Format::vst3, "Mono", layoutOf (Ch::mono, Ch::mono, Ch::mono) },
+        ProcessCase { Format::vst3, "StereoSidechainOff", layoutOf (Ch::stereo, Ch::disabled, Ch::stereo) },
+        ProcessCase { Format::lv2, "Stereo", layoutOf (Ch::stereo, Ch::mono, Ch::stereo) }),
     [] (const auto& test) { return std::string (formatName (test.param.format)) + "_" + test.param.name; });
 
 //==============================================================================

@@ -51,9 +51,27 @@ vx_host_env_begin() {
     unset XDG_CONFIG_HOME
 }
 
-# Starts "jackd -d dummy" at 48 kHz, 512 frames, under a unique server name,
-# and waits until it accepts clients.
+# JACK servers of one user share a registry in shared memory: two dummy
+# servers starting or stopping at once (two test runs on one machine) can
+# keep each other, or a client, from starting. Every test that runs a JACK
+# server therefore holds this machine-wide lock while it runs. CTest takes it
+# before the test's time limit starts (VX_JACK_LOCK_HELD=1); a script run by
+# hand takes it here. (CTest's RESOURCE_LOCK only orders the tests of one run.)
+VX_JACK_LOCK="${VX_JACK_LOCK:-/tmp/vx-jack-tests.lock}"
+
+vx_lock_jack() {
+    [ "${VX_JACK_LOCK_HELD:-0}" = 1 ] && return 0
+    # Opened read-only, so that a lock file another user created serves too.
+    [ -e "$VX_JACK_LOCK" ] || (umask 000 && : >>"$VX_JACK_LOCK") 2>/dev/null || true
+    exec {VX_JACK_LOCK_FD}<"$VX_JACK_LOCK" || vx_fail "cannot open the JACK test lock $VX_JACK_LOCK"
+    flock -w 600 "$VX_JACK_LOCK_FD" || vx_fail "another test run held the JACK test lock $VX_JACK_LOCK for 10 minutes"
+    export VX_JACK_LOCK_HELD=1
+}
+
+# Takes the JACK lock, then starts "jackd -d dummy" at 48 kHz, 512 frames,
+# under a server name of its own, and waits until it accepts clients.
 vx_start_jack() {
+    vx_lock_jack
     export JACK_DEFAULT_SERVER="vx-test-$$-$RANDOM"
     jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 512 >"$VX_TMP/jackd.log" 2>&1 &
     VX_JACKD_PID=$!

@@ -13,6 +13,12 @@ close_window="$2"
 source "$(dirname "$0")/host_env.sh"
 vx_host_env_begin
 
+# In a sanitizer build the application's leak report at exit names only
+# system libraries that JUCE loads at run time and has unloaded by then (X11,
+# JACK): no suppression can match them. The product's own code is checked
+# for leaks by the in-process tests and the plug-in host tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+
 [ -x "$app" ] || vx_fail "no standalone application at $app"
 [ -x "$close_window" ] || vx_fail "no vx_close_window at $close_window"
 vx_start_jack
@@ -92,9 +98,14 @@ expect_clean_exit() {
     timeout 15 tail --pid="$app_pid" -f /dev/null || vx_fail "run $run: the application did not quit on $how"
     wait "$xvfb_pid" || status=$?
     [ "$status" = 0 ] || vx_fail "run $run: the application exited with $status: $(cat "$log")"
-    if grep -qi 'error\|fail\|assert\|exception' "$log"; then
-        vx_fail "run $run: the application reported: $(grep -i 'error\|fail\|assert\|exception' "$log")"
-    fi
+    # JUCE's debug builds (the sanitizer builds) log every X error. Without a
+    # window manager Xvfb has none of the window-manager atoms JUCE asks
+    # about, so those queries fail with BadAtom, as they do silently in a
+    # Release build: only that message is let through.
+    local reported
+    reported="$(grep -i 'error\|fail\|assert\|exception' "$log" \
+        | grep -vxF 'ERROR: X returned BadAtom (invalid Atom parameter) for operation X_GetProperty' || true)"
+    [ -z "$reported" ] || vx_fail "run $run: the application reported: $reported"
     grep -qF "$client:" <<<"$(jack_lsp)" && vx_fail "run $run: the application's JACK ports are still there"
     echo "run $run: the application quit on $how with exit code 0"
 }
