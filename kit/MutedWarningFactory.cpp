@@ -1,0 +1,12 @@
+#include "MutedWarningFactory.h"
+
+namespace norvek
+{
+
+MutedWarningFactory& mutedWarningFactory()
+{
+    static MutedWarningFactory factory;
+    return factory;
+}
+
+} // namespace norvek
