@@ -268,9 +268,13 @@ float McLeodPitchDetector::detect (const float* x) noexcept
     }
 
     // A flat-topped peak has no vertex to refine; it stays at its integer lag.
+    // Only an unrefined candidate sits exactly on its key maximum, so only
+    // then is the lag an index into the NSDF: rounding a refined position
+    // could step past the last lag.
     float position = candidatePositions[chosen];
-    const auto k = (int) std::lround (position);
-    if (d[k - 1] + d[k + 1] - 2.0f * d[k] != 0.0f)
+    const auto whole = (int) position;
+    const bool flatTopped = (float) whole == position && d[whole - 1] + d[whole + 1] - 2.0f * d[whole] == 0.0f;
+    if (! flatTopped)
         position = refinePeriod (x, position);
 
     const float f = rate / position;

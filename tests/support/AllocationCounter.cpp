@@ -17,8 +17,10 @@ inline void noteAllocation() noexcept
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 
 // The sanitizer owns the allocator; its hooks see every allocation,
-// operator new included.
-#include <sanitizer/allocator_interface.h>
+// operator new included. Declared here because GCC installs the runtime but
+// not its <sanitizer/allocator_interface.h>.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
 
 namespace
 {
