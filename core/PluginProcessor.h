@@ -26,10 +26,10 @@ public:
     void releaseResources() override;
     juce::AudioProcessorParameter* getBypassParameter() const override;
 
-    // The tuner's face is not part of this build yet: the processor says so
-    // honestly instead of offering an empty window.
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    // The tuner's face. Message thread; the editor is defined with the
+    // editor's code (editor/PluginEditor.cpp), and whoever asks owns it.
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;

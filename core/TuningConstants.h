@@ -1,6 +1,9 @@
 #pragma once
 
+#include "NeedleTimes.h"
+
 #include <array>
+#include <cstddef>
 
 namespace norvek::tuner
 {
@@ -87,6 +90,25 @@ struct TuningConstants
 #undef NORVEK_NAME_CONSTANT
         return list;
     }
+
+    // Any thread (the constants are fixed after construction): the needle's
+    // smoothing times for the raw "response" value (clamped here), the last
+    // frequency seen (0 when none yet) and the meter's mode. Response 0..0.5
+    // moves from the relaxed to the centre times on a logarithmic line; above
+    // 0.5 needle mode bends toward the fast times, strobe mode keeps the line.
+    NeedleTimes needleTimes (float response, float frequency, bool needleMode) const noexcept;
+
+    // Where a frequency lies between two MIDI notes, 0..1, measured against a
+    // fixed 440 Hz whatever the reference pitch is; 0 for no frequency or an
+    // empty span. The display's time constants and dead bands scale with it.
+    static float notePosition (float frequency, int lowNote, int highNote) noexcept;
+
+    // The two note spans of the display: one for the needle times and the
+    // strobe follower, one for the in-tune dead band.
+    int responseLowNote() const noexcept { return devResponseLowNote + 12; }
+    int responseHighNote() const noexcept { return devResponseHighNote + 48; }
+    int blinkLowNote() const noexcept { return devBlinkDeadbandLowNote + 21; }
+    int blinkHighNote() const noexcept { return devBlinkDeadbandHighNote + 48; }
 };
 
 } // namespace norvek::tuner

@@ -94,7 +94,7 @@ TEST_F (TunerProcessor, PluginLayoutHasSidechainAndStartsStereo)
     EXPECT_EQ (processor->getMainBusNumInputChannels(), 2);
     EXPECT_EQ (processor->getMainBusNumOutputChannels(), 2);
     EXPECT_EQ (processor->getBypassParameter(), processor->apvts.getParameter ("bypass"));
-    EXPECT_FALSE (processor->hasEditor());
+    EXPECT_TRUE (processor->hasEditor());
 }
 
 TEST_F (TunerProcessor, ToneReadsA4WithinATenthOfACentIn300Ms)

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# CPU load of the standalone application with its window open at the default
+# size, on a JACK dummy server under Xvfb, with a 440 Hz tone connected to
+# both inputs: the share of one core over ten seconds (user and system time
+# from /proc). The goal is under 10 %.
+#
+# Usage: standalone_cpu.sh <standalone executable> <vx-jack-tone> [seconds]
+set -euo pipefail
+
+app="$1"
+tone_client="$2"
+seconds="${3:-10}"
+source "$(dirname "$0")/../../tests/host/host_env.sh"
+vx_host_env_begin
+vx_start_jack
+
+client="VX-750 Tuner"
+settings="$HOME/.config/VX-750 Tuner.settings"
+mkdir -p "$(dirname "$settings")"
+cat >"$settings" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
+  </VALUE>
+  <VALUE name="shouldMuteInput" val="0"/>
+</PROPERTIES>
+XML
+
+info="$VX_TMP/app.info"
+xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
+    bash -c 'printf "%s\n" "$$" >"$1.tmp"; mv "$1.tmp" "$1"; exec "$2"' _ "$info" "$app" \
+    >"$VX_TMP/app.log" 2>&1 &
+vx_track $!
+for _ in $(seq 100); do [ -s "$info" ] && break; sleep 0.1; done
+[ -s "$info" ] || vx_fail "the application did not start: $(cat "$VX_TMP/app.log")"
+app_pid="$(cat "$info")"
+vx_track "$app_pid"
+
+for _ in $(seq 150); do vx_has_port "$client:in_2" && break; sleep 0.1; done
+vx_has_port "$client:in_2" || vx_fail "the application opened no JACK device: $(cat "$VX_TMP/app.log")"
+
+"$tone_client" 440 vx-tone &
+vx_track $!
+for _ in $(seq 50); do vx_has_port "vx-tone:out" && break; sleep 0.1; done
+jack_connect vx-tone:out "$client:in_1"
+jack_connect vx-tone:out "$client:in_2"
+
+sleep 3 # the window is up and the display has settled on the note
+
+ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+hz="$(getconf CLK_TCK)"
+start="$(ticks)"
+sleep "$seconds"
+end="$(ticks)"
+
+kill -0 "$app_pid" 2>/dev/null || vx_fail "the application stopped: $(cat "$VX_TMP/app.log")"
+awk -v used="$((end - start))" -v hz="$hz" -v s="$seconds" \
+    'BEGIN { printf "standalone with the editor open, 440 Hz in: %.1f %% of one core over %d s (goal: under 10 %%)\n", 100 * used / hz / s, s }'

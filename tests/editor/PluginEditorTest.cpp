@@ -1,0 +1,269 @@
+// The tuner editor without a display, as JUCE's LV2 build step and a host
+// with no screen build it: construction, sizes, the automatic mute, the keys
+// and the lifetimes of several editors. Each test runs in its own process
+// (CTest), with HOME in a temporary folder.
+
+#include "PluginEditor.h"
+#include "StandaloneBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+
+// Delivers the messages already posted (a click is posted, then handled).
+void deliverPending()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+class PluginEditorTest : public ::testing::Test
+{
+protected:
+    PluginEditorTest()
+    {
+        // No X server: what the LV2 build step sees on a build machine.
+        ::unsetenv ("DISPLAY");
+        juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        processor = std::make_unique<VX750Processor>();
+    }
+
+    ~PluginEditorTest() override
+    {
+        processor.reset();
+        norvek::StandaloneBridge::get().deviceManager = nullptr;
+    }
+
+    // As the LV2 build step asks for it: created, owned by the caller.
+    std::unique_ptr<VX750Editor> openEditor (VX750Processor& p)
+    {
+        return std::unique_ptr<VX750Editor> (dynamic_cast<VX750Editor*> (p.createEditor()));
+    }
+
+    void setRaw (const char* id, float value)
+    {
+        auto* parameter = processor->apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
+    std::unique_ptr<VX750Processor> processor;
+};
+
+TEST_F (PluginEditorTest, TheProcessorReportsItsEditor)
+{
+    EXPECT_TRUE (processor->hasEditor());
+    auto editor = openEditor (*processor);
+    ASSERT_NE (editor, nullptr);
+}
+
+// JUCE's LV2 build step creates the editor with no display to learn whether
+// it is resizable.
+TEST_F (PluginEditorTest, OpensResizableAtItsDefaultSizeWithoutADisplay)
+{
+    auto editor = openEditor (*processor);
+    ASSERT_NE (editor, nullptr);
+
+    EXPECT_TRUE (editor->isResizable());
+    EXPECT_EQ (editor->getWidth(), 1215);
+    EXPECT_EQ (editor->getHeight(), 392);
+    EXPECT_EQ (norvek::e2e::testId (*editor), "editor");
+
+    auto* constrainer = editor->getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_EQ (constrainer->getMinimumWidth(), 911);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 294);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 2430);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 783);
+    EXPECT_NEAR (constrainer->getFixedAspectRatio(), 4960.0 / 1598.0, 1e-9);
+}
+
+TEST_F (PluginEditorTest, TheDesignLayout)
+{
+    const auto layout = VX750Editor::canvasLayout();
+    EXPECT_EQ (layout.artWidth, 4860);
+    EXPECT_EQ (layout.artHeight, 1498);
+    EXPECT_EQ (layout.margin, 50);
+    EXPECT_FLOAT_EQ (layout.artPxPerPoint, 4.0823045f);
+    EXPECT_EQ (layout.baseWidth(), 1215);
+    EXPECT_EQ (layout.minWidth(), 911);
+    EXPECT_EQ (layout.scaleLimitWidth(), 2430);
+    EXPECT_EQ (layout.background, juce::Colours::black);
+    EXPECT_EQ (VX750Editor::meterRegion(), juce::Rectangle<int> (425, 650, 4010, 339));
+}
+
+// Ctrl+D (the command key here) is consumed and changes nothing; no other
+// key is.
+TEST_F (PluginEditorTest, SwallowsTheCommandDAndNothingElse)
+{
+    auto editor = openEditor (*processor);
+    const auto cmd = juce::ModifierKeys::commandModifier;
+
+    struct Case
+    {
+        juce::KeyPress key;
+        bool used;
+    };
+
+    const Case cases[] {
+        { juce::KeyPress ('d', cmd, 0), true },
+        { juce::KeyPress ('D', cmd, 0), true },
+        { juce::KeyPress ('d', cmd, 'd'), true },
+        { juce::KeyPress ('d', 0, 'd'), false },
+        { juce::KeyPress ('d', juce::ModifierKeys (cmd | juce::ModifierKeys::shiftModifier), 0), false },
+        { juce::KeyPress ('e', cmd, 0), false },
+        { juce::KeyPress (juce::KeyPress::spaceKey), false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (editor->keyPressed (c.key), c.used) << c.key.getTextDescription();
+
+    EXPECT_FALSE (processor->tunerState.flats.get());
+    EXPECT_FALSE (processor->tunerState.strobe.get());
+}
+
+//==============================================================================
+juce::Component* findById (juce::Component& root, juce::StringRef id)
+{
+    if (norvek::e2e::testId (root) == id)
+        return &root;
+
+    for (auto* child : root.getChildren())
+        if (auto* found = findById (*child, id))
+            return found;
+
+    return nullptr;
+}
+
+// "Mute On Open": engaged by an editor in a host with "mute" off, released
+// when that editor closes or its mute button is clicked; never in the
+// standalone application, never over "mute" itself.
+TEST_F (PluginEditorTest, MuteOnOpenHoldsTheOutputWhileTheEditorIsOpen)
+{
+    processor->tunerState.muteWhileOpen.set (true);
+
+    {
+        auto editor = openEditor (*processor);
+        EXPECT_TRUE (editor->autoMuteApplies());
+        EXPECT_TRUE (processor->autoMute.load());
+
+        // The mute button shows the automatic mute.
+        auto* mute = dynamic_cast<juce::Button*> (findById (*editor, "mute"));
+        ASSERT_NE (mute, nullptr);
+        editor->tickNow();
+        EXPECT_TRUE (mute->getToggleState());
+    }
+
+    EXPECT_FALSE (processor->autoMute.load());
+}
+
+TEST_F (PluginEditorTest, ClickingMuteReleasesTheAutomaticMute)
+{
+    processor->tunerState.muteWhileOpen.set (true);
+    auto editor = openEditor (*processor);
+    ASSERT_TRUE (processor->autoMute.load());
+
+    auto* mute = dynamic_cast<juce::Button*> (findById (*editor, "mute"));
+    ASSERT_NE (mute, nullptr);
+    editor->tickNow();
+    mute->triggerClick();
+    deliverPending();
+
+    // The toggle went off (so "mute" stays off) and the output is audible.
+    EXPECT_FALSE (processor->autoMute.load());
+    EXPECT_LT (processor->apvts.getRawParameterValue ("mute")->load(), 0.5f);
+    editor->tickNow();
+    EXPECT_FALSE (mute->getToggleState());
+}
+
+TEST_F (PluginEditorTest, MuteOnOpenEngagesNothingOverMuteOrInTheStandalone)
+{
+    processor->tunerState.muteWhileOpen.set (true);
+
+    // "mute" already silences the output: opening and closing leave it the
+    // only cause.
+    setRaw ("mute", 1.0f);
+    openEditor (*processor).reset();
+    EXPECT_FALSE (processor->autoMute.load());
+    setRaw ("mute", 0.0f);
+
+    // The standalone application has a device manager in the bridge.
+    juce::AudioDeviceManager devices;
+    norvek::StandaloneBridge::get().deviceManager = &devices;
+    auto editor = openEditor (*processor);
+    EXPECT_FALSE (editor->autoMuteApplies());
+    EXPECT_FALSE (processor->autoMute.load());
+    editor.reset();
+    norvek::StandaloneBridge::get().deviceManager = nullptr;
+
+    // With the preference off nothing engages either.
+    processor->tunerState.muteWhileOpen.set (false);
+    EXPECT_FALSE (openEditor (*processor)->autoMuteApplies());
+    EXPECT_FALSE (processor->autoMute.load());
+}
+
+//==============================================================================
+// A host may open and close the editor many times, open two on one instance
+// or editors of two instances at once: each works on its own and leaves
+// nothing behind. (The sanitizer build checks for leaks.)
+TEST_F (PluginEditorTest, ManyEditorsComeAndGoCleanly)
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        auto editor = openEditor (*processor);
+        editor->tickNow();
+    }
+
+    auto second = std::make_unique<VX750Processor>();
+    auto a = openEditor (*processor);
+    auto b = openEditor (*processor);
+    auto c = openEditor (*second);
+
+    for (auto* e : { a.get(), b.get(), c.get() })
+    {
+        e->tickNow();
+        EXPECT_EQ (e->getWidth(), 1215);
+    }
+
+    // Closing one leaves the others working.
+    a.reset();
+    b->tickNow();
+    c->tickNow();
+    c.reset();
+    second.reset();
+    b->tickNow();
+}
+
+// The host asks which parameter a control stands for.
+TEST_F (PluginEditorTest, ControlsAnswerTheHostsParameterQuestion)
+{
+    auto editor = openEditor (*processor);
+
+    auto indexOf = [&] (const char* id)
+    {
+        auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (processor->apvts.getParameter (id));
+        return parameter != nullptr ? parameter->getParameterIndex() : -2;
+    };
+
+    for (const auto* id : { "reference", "response", "mute" })
+    {
+        auto* control = findById (*editor, id);
+        ASSERT_NE (control, nullptr) << id;
+        EXPECT_EQ (editor->getControlParameterIndex (*control), indexOf (id)) << id;
+    }
+
+    EXPECT_EQ (editor->getControlParameterIndex (*findById (*editor, "strobe")), -1);
+    EXPECT_EQ (editor->getControlParameterIndex (*editor), -1);
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// The tuner's editor in the test host under Xvfb, the way a DAW shows it:
+// the host's window for the plug-in's view, its size and limits, closing and
+// opening again, and "Mute On Open" heard on the output.
+
+#include "HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+void prepareWindowManagerAtoms();
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace norvek::host
+{
+namespace
+{
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+
+bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+    }
+    return true;
+}
+
+void pump (int ms)
+{
+    pumpUntil ([] { return false; }, ms);
+}
+
+// The host's window for the plug-in's view: a desktop window of its own,
+// as a DAW's plug-in window holds it.
+struct ShownEditor
+{
+    explicit ShownEditor (juce::AudioProcessorEditor* e) : editor (e)
+    {
+        if (editor == nullptr)
+            return;
+
+        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor->setTopLeftPosition (50, 50);
+        editor->setVisible (true);
+    }
+
+    // The host resizes the window; the plug-in's view answers with the size
+    // it accepts.
+    juce::Rectangle<int> resizeTo (int w, int h)
+    {
+        editor->setSize (w, h);
+        pump (150);
+        return editor->getLocalBounds();
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+class EditorHostTest : public ::testing::TestWithParam<Format>
+{
+protected:
+    static void SetUpTestSuite() { prepareWindowManagerAtoms(); }
+
+    std::unique_ptr<juce::AudioPluginInstance> load()
+    {
+        juce::String error;
+        auto instance = loader.load (GetParam(), kRate, kBlock, error);
+        EXPECT_NE (instance, nullptr) << error;
+        if (instance != nullptr)
+            instance->prepareToPlay (kRate, kBlock);
+        return instance;
+    }
+
+    // The host's editor, shown, once the plug-in's view has its size.
+    std::unique_ptr<ShownEditor> open (juce::AudioPluginInstance& plugin)
+    {
+        auto shown = std::make_unique<ShownEditor> (plugin.createEditorIfNeeded());
+        EXPECT_NE (shown->editor, nullptr);
+        if (shown->editor != nullptr)
+        {
+            EXPECT_TRUE (pumpUntil ([&] { return shown->editor->getWidth() > 100; }));
+        }
+        pump (200);
+        return shown;
+    }
+
+    PluginLoader loader;
+};
+
+std::string formatLabel (const ::testing::TestParamInfo<Format>& test) { return formatName (test.param); }
+
+TEST_P (EditorHostTest, OpensAtItsDefaultSizeResizesKeepingTheAspectAndOpensAgain)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->hasEditor());
+
+    auto shown = open (*plugin);
+    ASSERT_NE (shown->editor, nullptr);
+    EXPECT_EQ (shown->editor->getWidth(), 1215);
+    EXPECT_EQ (shown->editor->getHeight(), 392);
+
+    if (GetParam() == Format::vst3)
+    {
+        // The view accepts sizes between its limits at the canvas's aspect.
+        // JUCE's VST3 wrapper applies the limits and the aspect itself; at
+        // the smallest height it rounds the width from the height (913).
+        EXPECT_EQ (shown->resizeTo (3000, 1000), juce::Rectangle<int> (2430, 783));
+
+        const auto smallest = shown->resizeTo (500, 100);
+        EXPECT_EQ (smallest.getHeight(), 294);
+        EXPECT_GE (smallest.getWidth(), 911);
+        EXPECT_LE (smallest.getWidth(), 913);
+
+        for (const auto& proposed : { juce::Point<int> (1600, 600), juce::Point<int> (1300, 900), juce::Point<int> (2000, 300) })
+        {
+            const auto size = shown->resizeTo (proposed.x, proposed.y);
+            EXPECT_NEAR ((double) size.getWidth() / size.getHeight(), 4960.0 / 1598.0, 0.01) << proposed.toString();
+            EXPECT_GE (size.getWidth(), 911);
+            EXPECT_LE (size.getWidth(), 2430);
+        }
+    }
+    else
+    {
+        // JUCE's LV2 hosting passes the host's size to the plug-in's view.
+        EXPECT_EQ (shown->resizeTo (2430, 783), juce::Rectangle<int> (2430, 783));
+        EXPECT_EQ (shown->resizeTo (911, 294), juce::Rectangle<int> (911, 294));
+    }
+
+    const auto lastSize = shown->editor->getLocalBounds();
+    shown.reset();
+    pump (200);
+
+    // Opened again, at the width it was left at (its height the canvas's
+    // own for that width, which the host's rounding may have missed by one).
+    shown = open (*plugin);
+    ASSERT_NE (shown->editor, nullptr);
+    EXPECT_EQ (shown->editor->getWidth(), lastSize.getWidth());
+    EXPECT_NEAR (shown->editor->getHeight(), lastSize.getHeight(), 1);
+    shown.reset();
+
+    plugin->releaseResources();
+}
+
+// A host that opens and closes the editor again and again, and shows editors
+// of two instances side by side, while audio runs.
+TEST_P (EditorHostTest, OpensAndClosesManyTimesAndBesideAnotherInstance)
+{
+    auto first = load();
+    auto second = load();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    juce::AudioBuffer<float> buffer (3, kBlock);
+    juce::MidiBuffer midi;
+    auto processBoth = [&]
+    {
+        for (auto* plugin : { first.get(), second.get() })
+        {
+            buffer.clear();
+            plugin->processBlock (buffer, midi);
+        }
+    };
+
+    for (int i = 0; i < 8; ++i)
+    {
+        auto shown = open (*first);
+        ASSERT_NE (shown->editor, nullptr);
+        processBoth();
+        shown.reset();
+        pump (20);
+    }
+
+    auto a = open (*first);
+    auto b = open (*second);
+    ASSERT_NE (a->editor, nullptr);
+    ASSERT_NE (b->editor, nullptr);
+    for (int i = 0; i < 10; ++i)
+    {
+        processBoth();
+        pump (20);
+    }
+    EXPECT_EQ (a->editor->getWidth(), 1215);
+    EXPECT_EQ (b->editor->getWidth(), 1215);
+
+    // Closing one leaves the other showing.
+    a.reset();
+    pump (100);
+    EXPECT_TRUE (b->editor->isShowing());
+    b.reset();
+
+    first->releaseResources();
+    second->releaseResources();
+}
+
+// "Mute On Open": with the preference on and a sine in, the output is silent
+// while the editor is open and the sine comes back when it closes.
+TEST_P (EditorHostTest, MuteOnOpenSilencesTheOutputWhileTheEditorIsOpen)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                            .getChildFile ("Norvek")
+                            .getChildFile ("VX-750 Tuner");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    const auto config = folder.getChildFile ("config.xml");
+    ASSERT_TRUE (config.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<APPCONFIG muteWhileOpen=\"1\"/>\n"));
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    double phase = 0.0;
+    // The output's peak over a few blocks of a sine on the main inputs.
+    auto outputPeak = [&]
+    {
+        juce::AudioBuffer<float> buffer (std::max (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels()),
+                                         kBlock);
+        juce::MidiBuffer midi;
+        float peak = 0.0f;
+
+        for (int b = 0; b < 4; ++b)
+        {
+            buffer.clear();
+            for (int i = 0; i < kBlock; ++i)
+            {
+                const auto v = (float) (0.5 * std::sin (phase));
+                phase += juce::MathConstants<double>::twoPi * 440.0 / kRate;
+                buffer.setSample (0, i, v);
+                buffer.setSample (1, i, v);
+            }
+            plugin->processBlock (buffer, midi);
+            peak = std::max ({ peak, buffer.getMagnitude (0, 0, kBlock), buffer.getMagnitude (1, 0, kBlock) });
+        }
+        return peak;
+    };
+
+    EXPECT_NEAR (outputPeak(), 0.5f, 0.01f);
+
+    auto shown = open (*plugin);
+    ASSERT_NE (shown->editor, nullptr);
+    EXPECT_EQ (outputPeak(), 0.0f);
+
+    shown.reset();
+    pump (100);
+    EXPECT_NEAR (outputPeak(), 0.5f, 0.01f);
+
+    plugin->releaseResources();
+    config.deleteFile();
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, EditorHostTest, ::testing::Values (Format::vst3, Format::lv2), formatLabel);
+
+} // namespace
+} // namespace norvek::host
