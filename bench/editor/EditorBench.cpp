@@ -1,7 +1,8 @@
 // Cost of the tuner face: one display tick with the repaint it causes, at the
 // default window (1215 x 392) and at 2x (2430 x 783), for a steady 440 Hz
 // tone, a tone gliding across a semitone and silence; the editor's open time
-// to its first painted frame; and the resident memory one open editor adds.
+// to its first painted frame; one whole face painted with its art cached; and
+// the resident memory one open editor adds.
 //
 // The repaint is what the window's peer would do: the areas the tick
 // invalidated are painted into the window's image, clipped to those areas
@@ -214,6 +215,23 @@ BENCHMARK (tickWithRepaint)
     ->ArgNames ({ "scale", "signal" })
     ->ArgsProduct ({ { 1, 2 }, { steady440, glide, silence, strobe446 } })
     ->Unit (benchmark::kMicrosecond);
+
+// One whole face painted into the window image: the background from its sheet
+// cache and every widget on top, as a full repaint after an expose does.
+void fullFacePaint (benchmark::State& state)
+{
+    static Gui gui;
+    const int scale = (int) state.range (0);
+    Face face (1215 * scale, scale == 1 ? 392 : 783);
+    face.publish (446.0f);
+    face.editor->tickNow();
+    face.paintAll();
+
+    for (auto _ : state)
+        face.paintAll();
+}
+
+BENCHMARK (fullFacePaint)->ArgName ("scale")->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
 // From asking the processor for its editor to the first whole frame painted
 // at the default size. The art decodes once per process (the image cache
