@@ -7,14 +7,7 @@
 #include "StandaloneBridge.h"
 #include "TunerArt.h"
 #include "TunerMenus.h"
-
-// The settings card comes with the kit's settings card.
-#if __has_include("SettingsCard.h")
-    #include "TunerSettingsDialog.h"
-    #define VX_HAS_SETTINGS_CARD 1
-#else
-    #define VX_HAS_SETTINGS_CARD 0
-#endif
+#include "TunerSettingsDialog.h"
 
 #include <cmath>
 
@@ -36,7 +29,6 @@ namespace
     constexpr int kTickHz = 60;
 } // namespace
 
-#if VX_HAS_SETTINGS_CARD
 //==============================================================================
 // What the settings card changes in the editor (see TunerSettingsDialog.h).
 struct VX750Editor::SettingsLink final : norvek::tuner::SettingsTarget
@@ -67,11 +59,6 @@ struct VX750Editor::SettingsLink final : norvek::tuner::SettingsTarget
 
     VX750Editor& e;
 };
-#else
-struct VX750Editor::SettingsLink
-{
-};
-#endif
 
 //==============================================================================
 // The widgets as the display tick sees them (see DisplayTick.h).
@@ -304,9 +291,7 @@ VX750Editor::VX750Editor (VX750Processor& p)
         syncStrobe();
     };
 
-#if VX_HAS_SETTINGS_CARD
     settingsLink = std::make_unique<SettingsLink> (*this);
-#endif
 
     cogButton.setTooltip (strings.tooltip ("cog"));
     cogButton.onClick = [this] { showCogMenu(); };
@@ -450,9 +435,7 @@ void VX750Editor::showCogMenu()
 
 void VX750Editor::showSettingsDialog()
 {
-#if VX_HAS_SETTINGS_CARD
     norvek::tuner::showTunerSettings (&getDialogLayer(), *settingsLink, *this, strings);
-#endif
 }
 
 void VX750Editor::resizeToDefaultSize()
