@@ -1,3 +1,4 @@
+#include "../support/StubProcessor.h"
 #include "BuildInfo.h"
 #include "MachineInfo.h"
 
@@ -166,26 +167,10 @@ TEST (MachineInfoReport, SimdNamesNeonAndOnlyTheWidestX86Set)
 }
 
 // A processor only to carry a wrapper type.
-class WrappedProcessor : public juce::AudioProcessor
+class WrappedProcessor : public norvek::test::StubProcessor
 {
 public:
     const juce::String getName() const override { return "Wrapped"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 
 std::unique_ptr<WrappedProcessor> processorAs (juce::AudioProcessor::WrapperType type)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/StubProcessor.h"
 #include "ControlAttachments.h"
 #include "ScaledSheet.h"
 #include "TunerParameters.h"
@@ -14,28 +15,12 @@ namespace norvek::tuner::test
 {
 
 // The tuner's four parameters, nothing else.
-class ParameterHost : public juce::AudioProcessor
+class ParameterHost : public norvek::test::StubProcessor
 {
 public:
     ParameterHost() : state (*this, nullptr, "PARAMS", makeParameterLayout()) {}
 
     const juce::String getName() const override { return "Parameter Host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     float raw (juce::StringRef id) const { return state.getRawParameterValue (id)->load(); }
 

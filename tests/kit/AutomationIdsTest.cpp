@@ -1,3 +1,4 @@
+#include "../support/StubProcessor.h"
 #include "AutomationIds.h"
 #include "ControlAttachments.h"
 
@@ -70,7 +71,7 @@ TEST (TestIdTest, SetTestIdKeepsAnExistingComponentId)
 }
 
 // A processor with the two parameters the attachments are tried on.
-class ParameterHost : public juce::AudioProcessor
+class ParameterHost : public norvek::test::StubProcessor
 {
 public:
     ParameterHost()
@@ -82,22 +83,6 @@ public:
     }
 
     const juce::String getName() const override { return "host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::UndoManager undo;
     juce::AudioProcessorValueTreeState state;

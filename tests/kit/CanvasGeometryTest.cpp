@@ -1,3 +1,4 @@
+#include "TunerLayout.h"
 #include "CanvasGeometry.h"
 
 #include <gtest/gtest.h>
@@ -7,20 +8,7 @@ namespace norvek
 namespace
 {
 
-// The tuner's design layout: 4860 x 1498 art pixels, a 50-pixel margin.
-CanvasLayout tunerLayout()
-{
-    CanvasLayout layout;
-    layout.artWidth = 4860;
-    layout.artHeight = 1498;
-    layout.margin = 50;
-    layout.artPxPerPoint = 4.0823045f;
-    layout.defaultScale = 1.0f;
-    layout.minScale = 0.75f;
-    layout.maxScale = 2.0f;
-    layout.background = juce::Colours::black;
-    return layout;
-}
+using test::tunerLayout;
 
 const CanvasPanel noPanel;
 

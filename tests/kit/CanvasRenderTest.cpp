@@ -1,3 +1,4 @@
+#include "../support/StubProcessor.h"
 #include "CanvasEditor.h"
 #include "CardChrome.h"
 #include "ControlAttachments.h"
@@ -16,7 +17,7 @@ namespace
 // twice the pixel density, checks the dim and the card's placement, and
 // writes the pictures to $VX_SHOT_DIR when that is set, for a person to look at.
 
-class RenderProcessor final : public juce::AudioProcessor
+class RenderProcessor final : public norvek::test::StubProcessor
 {
 public:
     RenderProcessor()
@@ -26,22 +27,6 @@ public:
     }
 
     const juce::String getName() const override { return "Render"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState state;
 };

@@ -1,3 +1,5 @@
+#include "TunerLayout.h"
+#include "../support/StubProcessor.h"
 #include "CanvasEditor.h"
 #include "CardChrome.h"
 #include "ControlAttachments.h"
@@ -18,21 +20,9 @@ using namespace uitest;
 
 // A canvas editor, its dialogs, notices and menus in a real window under Xvfb.
 
-CanvasLayout tunerLayout()
-{
-    CanvasLayout layout;
-    layout.artWidth = 4860;
-    layout.artHeight = 1498;
-    layout.margin = 50;
-    layout.artPxPerPoint = 4.0823045f;
-    layout.defaultScale = 1.0f;
-    layout.minScale = 0.75f;
-    layout.maxScale = 2.0f;
-    layout.background = juce::Colours::black;
-    return layout;
-}
+using test::tunerLayout;
 
-class WindowProcessor final : public juce::AudioProcessor
+class WindowProcessor final : public norvek::test::StubProcessor
 {
 public:
     WindowProcessor()
@@ -42,22 +32,6 @@ public:
     }
 
     const juce::String getName() const override { return "Window"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState state;
 };

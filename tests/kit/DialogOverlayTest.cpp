@@ -1,3 +1,4 @@
+#include "../support/StubProcessor.h"
 #include "DialogLayer.h"
 #include "DialogOverlay.h"
 #include "MenuPresentation.h"
@@ -13,26 +14,10 @@ namespace
 {
 
 // The smallest processor an editor can be built for.
-class BareProcessor final : public juce::AudioProcessor
+class BareProcessor final : public norvek::test::StubProcessor
 {
 public:
     const juce::String getName() const override { return "Bare"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 
 class PlainEditor final : public juce::AudioProcessorEditor

@@ -1,3 +1,4 @@
+#include "../support/StubProcessor.h"
 #include "Slider.h"
 
 #include "SyntheticMouse.h"
@@ -128,7 +129,7 @@ TEST (SliderModifierRules, CtrlClicksAreNeverIgnoredOffMacOS)
 
 //==============================================================================
 // A processor with the tuner's reference parameter, to see what a host sees.
-class HostView : public juce::AudioProcessor,
+class HostView : public norvek::test::StubProcessor,
                  private juce::AudioProcessorParameter::Listener
 {
 public:
@@ -145,22 +146,6 @@ public:
     ~HostView() override { reference->removeListener (this); }
 
     const juce::String getName() const override { return "HostView"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioParameterFloat* reference = nullptr;
     juce::StringArray events;
