@@ -1,3 +1,4 @@
+#include "AboutFixture.h"
 #include "AboutLayout.h"
 #include "AboutTexts.h"
 
@@ -68,19 +69,7 @@ TEST (AboutLayout, ATooSmallPanelGivesEachPartOnlyWhatIsLeft)
     EXPECT_LE (l.maker.getBottom(), 70);
 }
 
-BuildInfo info (const char* type, const char* hash, bool dirty)
-{
-    BuildInfo b;
-    b.productName = "VX-750 Tuner";
-    b.version = "1.0.0";
-    b.buildType = type;
-    b.gitHash = hash;
-    b.gitDirty = dirty;
-    b.timestamp = "2026-11-08 07:35:00";
-    b.website = "https://www.norvek.com";
-    b.buildNumber = "373";
-    return b;
-}
+using abouttest::buildInfoFor;
 
 TEST (AboutTexts, CommitLineOnlyForNonReleaseBuildsThatKnowTheirCommit)
 {
@@ -98,20 +87,20 @@ TEST (AboutTexts, CommitLineOnlyForNonReleaseBuildsThatKnowTheirCommit)
                            Case { "Debug", "", false },
                            Case { "Release", "unknown", false } })
     {
-        EXPECT_EQ (about::showsCommit (info (c.type, c.hash, false)), c.shown) << c.type << " " << c.hash;
+        EXPECT_EQ (about::showsCommit (buildInfoFor (c.type, c.hash, false)), c.shown) << c.type << " " << c.hash;
     }
 }
 
 TEST (AboutTexts, VersionAndCommitLines)
 {
-    EXPECT_EQ (about::versionText (info ("Debug", "1a2b3c4", false)), "Version 1.0.0 (373)");
-    auto noNumber = info ("Debug", "1a2b3c4", false);
+    EXPECT_EQ (about::versionText (buildInfoFor ("Debug", "1a2b3c4", false)), "Version 1.0.0 (373)");
+    auto noNumber = buildInfoFor ("Debug", "1a2b3c4", false);
     noNumber.buildNumber = "";
     EXPECT_EQ (about::versionText (noNumber), "Version 1.0.0");
 
-    EXPECT_EQ (about::commitText (info ("Debug", "1a2b3c4", true)),
+    EXPECT_EQ (about::commitText (buildInfoFor ("Debug", "1a2b3c4", true)),
                juce::String::fromUTF8 ("commit 1a2b3c4* \xc2\xb7 built 2026-11-08 07:35:00"));
-    EXPECT_EQ (about::commitText (info ("Debug", "1a2b3c4", false)),
+    EXPECT_EQ (about::commitText (buildInfoFor ("Debug", "1a2b3c4", false)),
                juce::String::fromUTF8 ("commit 1a2b3c4 \xc2\xb7 built 2026-11-08 07:35:00"));
 }
 
@@ -124,7 +113,7 @@ TEST (AboutTexts, LinkShowsTheDomainOnly)
 
 TEST (AboutTexts, MakerLineCarriesTheBuildYear)
 {
-    auto b = info ("Release", "1a2b3c4", false);
+    auto b = buildInfoFor ("Release", "1a2b3c4", false);
     EXPECT_EQ (about::makerText (b, 1999), juce::String::fromUTF8 ("\xc2\xa9 2026 Norvek"));
 
     for (const char* timestamp : { "", "unknown", "26-11-08", "2026/11/08" })

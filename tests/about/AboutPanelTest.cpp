@@ -1,7 +1,8 @@
 #include "AboutPanel.h"
 #include "AutomationIds.h"
 #include "LookAndFeel.h"
-#include "TestProcessor.h"
+#include "AboutFixture.h"
+#include "../support/StubProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI juce;
     LookAndFeel look { 1.0f };
-    abouttest::TestProcessor processor;
+    test::StubProcessor processor;
 };
 
 TEST_F (AboutPanelTest, SizeCommitLineAndExportButtonFollowTheBuildAndTheProcessor)

@@ -5,7 +5,8 @@
 #include "AboutPanel.h"
 #include "DialogOverlay.h"
 #include "LookAndFeel.h"
-#include "TestProcessor.h"
+#include "AboutFixture.h"
+#include "../support/StubProcessor.h"
 #include "UiBench.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ protected:
         return dynamic_cast<AboutPanel*> (findByTestId (window->window(), "dialog"));
     }
 
-    abouttest::TestProcessor processor;
+    test::StubProcessor processor;
     LookAndFeel look { 1.0f };
     Stripes stripes;
     std::unique_ptr<TestWindow> window = std::make_unique<TestWindow> (stripes, 700, 420, &look);
