@@ -28,7 +28,8 @@ TEST_F (EditorMenusWindowTest, SourceMenuGreysTheSideChainInTheStandaloneApplica
     for (const bool standalone : { true, false })
     {
         juce::AudioDeviceManager devices;
-        norvek::StandaloneBridge::get().deviceManager = standalone ? &devices : nullptr;
+        const juce::ScopedValueSetter<juce::AudioDeviceManager*> bridge (norvek::StandaloneBridge::get().deviceManager,
+                                                                         standalone ? &devices : nullptr);
 
         auto* menu = openMenu ("source");
         ASSERT_NE (menu, nullptr);
@@ -62,7 +63,6 @@ TEST_F (EditorMenusWindowTest, SourceMenuGreysTheSideChainInTheStandaloneApplica
         }
         juce::PopupMenu::dismissAllActiveMenus();
         EXPECT_TRUE (pumpUntil ([] { return menuWindows().empty(); }));
-        norvek::StandaloneBridge::get().deviceManager = nullptr;
     }
 }
 

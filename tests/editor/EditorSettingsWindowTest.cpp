@@ -5,6 +5,7 @@
 
 #include "EditorWindowFixture.h"
 #include "SettingsCard.h"
+#include "StandaloneBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,31 @@ TEST_F (EditorSettingsWindowTest, MakeDefaultAfterAResizeStoresTheWidthAndResetD
     EXPECT_EQ (configValue ("inTuneBlink"), "1");
     EXPECT_TRUE (processor->tunerState.inTuneBlink.get());
     EXPECT_EQ (processor->tunerState.windowSize.windowWidth.get(), 0);
+}
+
+TEST_F (EditorSettingsWindowTest, InTheStandaloneApplicationTheCardOpensTheAudioSettingsAfterClosing)
+{
+    // The application provides its audio settings card; a stand-in records
+    // where it would open.
+    juce::AudioDeviceManager devices;
+    const juce::ScopedValueSetter<juce::AudioDeviceManager*> standalone (norvek::StandaloneBridge::get().deviceManager, &devices);
+    std::vector<juce::Component*> openedOver;
+    norvek::tuner::audioSettingsOpener() = [&] (juce::Component* parent)
+    {
+        openedOver.push_back (parent);
+        return true;
+    };
+
+    juce::Component::SafePointer<norvek::SettingsCard> card (asCard (openSettingsCard()));
+    ASSERT_NE (card, nullptr);
+    EXPECT_EQ (findByTestId (*card, "settings.mute-on-open"), nullptr); // a host's row only
+    auto* audio = findByTestId (*card, "settings.audio-settings");
+    ASSERT_NE (audio, nullptr);
+
+    click (*audio);
+    EXPECT_TRUE (pumpUntil ([&] { return card == nullptr && ! openedOver.empty(); }));
+    ASSERT_EQ (openedOver.size(), 1u);
+    EXPECT_EQ (openedOver[0], editor.get());
 }
 
 TEST_F (EditorSettingsWindowTest, Pictures)
