@@ -1,5 +1,7 @@
 #include "TunerArt.h"
 
+#include "EmbeddedTypefaces.h"
+
 #include <BinaryData.h>
 
 #include <algorithm>
@@ -24,10 +26,8 @@ juce::Image cached (const char* name, const char* data, int size)
 
 juce::Font readoutFont()
 {
-    static const juce::Typeface::Ptr typeface =
-        juce::Typeface::createSystemTypefaceFor (BinaryData::Inter_Light_ttf, (size_t) BinaryData::Inter_Light_ttfSize);
-
-    return juce::Font (typeface);
+    return juce::Font (norvek::detail::EmbeddedTypefaces::get (BinaryData::Inter_Light_ttf,
+                                                              (size_t) BinaryData::Inter_Light_ttfSize));
 }
 
 norvek::Theme theme()

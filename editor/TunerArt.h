@@ -18,7 +18,7 @@ namespace norvek::tuner::art
 juce::Image cached (const char* name, const char* data, int size);
 
 // Inter Light at JUCE's default height; callers set the height. The typeface
-// is made once per process and kept until it ends.
+// is made once on first use and kept until JUCE shuts its interface down.
 juce::Font readoutFont();
 
 // The tuner's theme: the kit's product theme over the base palette of the

@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include "EmbeddedTypefaces.h"
 #include "NorvekKitFonts.h"
 
 namespace norvek::fonts
@@ -7,16 +8,14 @@ namespace norvek::fonts
 
 juce::Typeface::Ptr sans()
 {
-    static const juce::Typeface::Ptr face = juce::Typeface::createSystemTypefaceFor (NorvekKitFonts::MontserratRegular_ttf,
-                                                                                     (size_t) NorvekKitFonts::MontserratRegular_ttfSize);
-    return face;
+    return detail::EmbeddedTypefaces::get (NorvekKitFonts::MontserratRegular_ttf,
+                                           (size_t) NorvekKitFonts::MontserratRegular_ttfSize);
 }
 
 juce::Typeface::Ptr sansMedium()
 {
-    static const juce::Typeface::Ptr face = juce::Typeface::createSystemTypefaceFor (NorvekKitFonts::MontserratMedium_ttf,
-                                                                                     (size_t) NorvekKitFonts::MontserratMedium_ttfSize);
-    return face;
+    return detail::EmbeddedTypefaces::get (NorvekKitFonts::MontserratMedium_ttf,
+                                           (size_t) NorvekKitFonts::MontserratMedium_ttfSize);
 }
 
 } // namespace norvek::fonts

@@ -6,8 +6,8 @@ namespace norvek::fonts
 {
 
 // The kit's Montserrat Regular (400) and Medium (500), made from the embedded
-// font data once per process on first use and kept until exit. Any thread
-// (function-local statics), though fonts are only drawn on the message thread.
+// font data on first use and kept until JUCE shuts its interface down. Any
+// thread, though fonts are only drawn on the message thread.
 juce::Typeface::Ptr sans();
 juce::Typeface::Ptr sansMedium();
 

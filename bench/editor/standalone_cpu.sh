@@ -15,7 +15,7 @@ vx_host_env_begin
 vx_start_jack
 
 client="VX-750 Tuner"
-settings="$HOME/.config/VX-750 Tuner.settings"
+settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
 mkdir -p "$(dirname "$settings")"
 cat >"$settings" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>

@@ -56,6 +56,17 @@ struct ShownEditor
         editor->setVisible (true);
     }
 
+    // JUCE's X11 embedding of a hosted view answers a resize of the view's
+    // window with a message that refers to the embedding: every message
+    // already posted runs before the window goes, or it would run after.
+    ~ShownEditor()
+    {
+        for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        {
+        }
+        editor.reset();
+    }
+
     // The host resizes the window; the plug-in's view answers with the size
     // it accepts.
     juce::Rectangle<int> resizeTo (int w, int h)

@@ -29,7 +29,7 @@ ports=("$client:in_1" "$client:in_2" "$client:out_1" "$client:out_2")
 
 # JUCE lists ALSA first: name JACK and its "system" ports in the audio setup
 # the application reads at start.
-settings="$HOME/.config/VX-750 Tuner.settings"
+settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
 mkdir -p "$(dirname "$settings")"
 cat >"$settings" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>

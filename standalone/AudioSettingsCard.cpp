@@ -1,0 +1,680 @@
+#include "AudioSettingsCard.h"
+
+#include "AutomationIds.h"
+#include "DialogOverlay.h"
+#include "StandaloneBridge.h"
+
+namespace norvek
+{
+
+const AudioSettingsLayout& audioSettingsLayout()
+{
+    static const AudioSettingsLayout layout = []
+    {
+        AudioSettingsLayout l;
+        auto& m = l.metrics;
+        m.minColumnWidth = 150.0f;
+        m.columnGap = 22.0f;
+        m.labelGap = 14.0f;
+        m.sidePadding = 22.0f;
+        m.topPadding = 14.0f;
+        m.bottomPadding = 14.0f;
+        m.titleHeight = 30.0f;
+        m.titleGap = 6.0f;
+        m.headingHeight = 18.0f;
+        m.headingGap = 2.0f;
+        m.headingKerning = 0.1f;
+        m.rowHeight = 40.0f;
+        m.linkRowHeight = 40.0f;
+        m.switchWidth = 32.0f;
+        m.switchHeight = 17.0f;
+        m.knobInset = 2.0f;
+        m.chevronWidth = 9.0f;
+        m.footerGap = 10.0f;
+        m.footnoteLineFactor = 1.4f;
+        m.footnoteMaxLines = 1;
+        m.cornerPadding = 22.0f;
+        m.footerItemGap = 16.0f;
+        m.footerButtonGap = 4.0f;
+        m.sectionGap = 18.0f;
+        m.accessoryWidth = 0.0f;
+        m.maxTrimmedLabelWidth = 360.0f;
+        m.maxChoiceWidth = 170.0f;
+        m.perColumnWidths = true;
+        return l;
+    }();
+
+    return layout;
+}
+
+AudioSettingsOptions::AudioSettingsOptions() : layout (audioSettingsLayout())
+{
+}
+
+//==============================================================================
+bool showAudioSettings (juce::Component* parent)
+{
+    auto& bridge = StandaloneBridge::get();
+
+    if (bridge.deviceManager == nullptr)
+        return false;
+
+    AudioSettingsOptions options;
+    options.inputChannels = bridge.inputChannels;
+    options.outputChannels = bridge.outputChannels;
+    options.showMidiInput = bridge.acceptsMidi;
+    options.showMidiOutput = bridge.producesMidi;
+    options.showMuteInput = bridge.offerMuteInput;
+    options.muteInput.referTo (bridge.muteInput);
+    options.minimumBufferSize = bridge.minimumBufferSize;
+    options.midiInputs.referTo (bridge.midiInputs);
+
+    return showAudioSettings (parent, *bridge.deviceManager, std::move (options)) != nullptr;
+}
+
+AudioSettingsCard* showAudioSettings (juce::Component* parent, juce::AudioDeviceManager& deviceManager,
+                                      AudioSettingsOptions options)
+{
+    if (parent == nullptr)
+        return nullptr;
+
+    auto owned = std::make_unique<AudioSettingsCard> (deviceManager, std::move (options));
+    auto* card = owned.get();
+
+    DialogOverlayOptions overlayOptions;
+    overlayOptions.dimAlpha = 0.65f;
+    overlayOptions.closeOnOutsideClick = true;
+
+    juce::Component::SafePointer<AudioSettingsCard> safeCard (card);
+    auto* overlay = DialogOverlay::launch (parent, std::move (owned), overlayOptions, {}, [safeCard]
+    {
+        if (safeCard != nullptr && safeCard->onClose != nullptr)
+            safeCard->onClose();
+    });
+
+    juce::Component::SafePointer<DialogOverlay> safeOverlay (overlay);
+    card->onClose = [safeOverlay]
+    {
+        if (safeOverlay != nullptr)
+            safeOverlay->exitModalState (0);
+    };
+
+    return card;
+}
+
+//==============================================================================
+namespace
+{
+
+SettingsCardMetrics cardMetrics (const AudioSettingsOptions& options)
+{
+    auto metrics = options.layout.metrics;
+
+    if (options.inputChannels > 0)
+        metrics.accessoryWidth = 200.0f;
+
+    return metrics;
+}
+
+} // namespace
+
+AudioSettingsCard::AudioSettingsCard (juce::AudioDeviceManager& manager, AudioSettingsOptions options)
+    : SettingsCard (spec (manager), cardMetrics (options)),
+      deviceManager (manager),
+      inputChannels (options.inputChannels),
+      outputChannels (options.outputChannels),
+      showMidiInput (options.showMidiInput),
+      showMidiOutput (options.showMidiOutput),
+      showMuteInput (options.showMuteInput),
+      minimumBufferSize (options.minimumBufferSize),
+      layout (options.layout)
+{
+    muteInput.referTo (options.muteInput);
+    midiInputs.referTo (options.midiInputs);
+    e2e::setTestId (*this, "audio-settings");
+
+    if (inputChannels > 0)
+    {
+        meter = std::make_unique<InputLevelMeter> (deviceManager, showMuteInput ? muteInput : juce::Value (juce::var (false)));
+        addAndMakeVisible (*meter);
+    }
+
+    bufferPin.apply (deviceManager, minimumBufferSize);
+    rebuild();
+    deviceManager.addChangeListener (this);
+
+    auto& open = audioSettingsOpen();
+    open = (int) open.getValue() + 1;
+}
+
+AudioSettingsCard::~AudioSettingsCard()
+{
+    deviceManager.removeChangeListener (this);
+    auto& open = audioSettingsOpen();
+    open = (int) open.getValue() - 1;
+    meter = nullptr;
+}
+
+SettingsSpec AudioSettingsCard::spec (juce::AudioDeviceManager& manager)
+{
+    SettingsSpec s;
+    s.title = "Audio settings";
+
+    SettingsAction test;
+    test.label = "Test";
+    test.tip = "Plays a short tone on the output.";
+    test.keepOpen = true;
+    test.onClick = [&manager] { manager.playTestSound(); };
+    s.primary = test;
+
+    s.tipText = [] (const juce::String& key) { return key; };
+    return s;
+}
+
+void AudioSettingsCard::rebuild()
+{
+    offeredSummary = offered();
+    setSections (sections());
+    ++rebuilds;
+}
+
+juce::String AudioSettingsCard::offered() const
+{
+    return detail::offeredSummary (deviceManager);
+}
+
+void AudioSettingsCard::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    bufferPin.apply (deviceManager, minimumBufferSize);
+
+    if (offered() != offeredSummary)
+    {
+        rebuild();
+        return;
+    }
+
+    refreshRows();
+    repaint();
+}
+
+std::vector<SettingsSection> AudioSettingsCard::sections()
+{
+    auto device = deviceSection();
+    auto channels = channelSection();
+    auto performance = performanceSection();
+    std::vector<SettingsSection> result;
+
+    if (layout.singleColumn)
+    {
+        channels.stacked = true;
+        performance.stacked = true;
+        result.push_back (std::move (device));
+        result.push_back (std::move (channels));
+        result.push_back (std::move (performance));
+    }
+    else if (layout.performanceUnderDevice)
+    {
+        performance.stacked = true;
+        result.push_back (std::move (device));
+        result.push_back (std::move (performance));
+        result.push_back (std::move (channels));
+    }
+    else
+    {
+        result.push_back (std::move (device));
+        result.push_back (std::move (channels));
+        result.push_back (std::move (performance));
+    }
+
+    return result;
+}
+
+void AudioSettingsCard::parentHierarchyChanged()
+{
+    SettingsCard::parentHierarchyChanged();
+
+    if (layout.singleColumn && getParentComponent() != nullptr)
+        rebuild();
+}
+
+void AudioSettingsCard::resized()
+{
+    SettingsCard::resized();
+
+    if (meter != nullptr)
+        meter->setBounds (accessoryBounds.toNearestInt());
+}
+
+SettingsSwitch AudioSettingsCard::choice (const juce::String& label, const juce::StringArray& choices,
+                                          std::function<int()> selected, std::function<void (int)> select,
+                                          const juce::String& tip)
+{
+    SettingsSwitch row;
+    row.label = label;
+    row.choices = choices;
+    row.selected = std::move (selected);
+    row.select = std::move (select);
+    row.tip = tip;
+    return row;
+}
+
+SettingsSwitch AudioSettingsCard::note (const juce::String& label, const juce::String& text)
+{
+    SettingsSwitch row;
+    row.label = label;
+    row.value = [text] { return text; };
+    return row;
+}
+
+void AudioSettingsCard::apply (juce::AudioDeviceManager::AudioDeviceSetup setup)
+{
+    const auto error = deviceManager.setAudioDeviceSetup (setup, true);
+
+    if (error.isNotEmpty())
+        showInFootnote (error);
+}
+
+//==============================================================================
+SettingsSection AudioSettingsCard::deviceSection()
+{
+    SettingsSection section;
+    section.title = "Device";
+    auto& manager = deviceManager;
+
+    const auto& types = manager.getAvailableDeviceTypes();
+
+    if (types.size() > 1)
+    {
+        juce::StringArray names;
+
+        for (auto* type : types)
+            names.add (type->getTypeName());
+
+        section.rows.push_back (choice (
+            "Driver", names, [&manager, names] { return names.indexOf (manager.getCurrentAudioDeviceType()); },
+            [&manager, names] (int i)
+            {
+                const auto name = names[i];
+
+                for (auto* type : manager.getAvailableDeviceTypes())
+                    if (type->getTypeName() == name)
+                        type->scanForDevices();
+
+                manager.setCurrentAudioDeviceType (name, true);
+            },
+            {}));
+    }
+
+    auto* type = manager.getCurrentDeviceTypeObject();
+
+    if (type == nullptr)
+        return section;
+
+    if (type->hasSeparateInputsAndOutputs())
+    {
+        if (outputChannels > 0)
+        {
+            const auto outputs = type->getDeviceNames (false);
+            section.rows.push_back (choice (
+                "Output", outputs,
+                [&manager, outputs] { return outputs.indexOf (manager.getAudioDeviceSetup().outputDeviceName); },
+                [this, outputs] (int i)
+                {
+                    auto setup = deviceManager.getAudioDeviceSetup();
+                    setup.outputDeviceName = outputs[i];
+                    setup.useDefaultOutputChannels = true;
+                    apply (setup);
+                },
+                {}));
+        }
+
+        if (inputChannels > 0)
+        {
+            const auto inputs = type->getDeviceNames (true);
+            auto shown = inputs;
+            shown.add ("None");
+            section.rows.push_back (choice (
+                "Input", shown,
+                [&manager, inputs]
+                {
+                    const auto name = manager.getAudioDeviceSetup().inputDeviceName;
+                    return name.isEmpty() ? inputs.size() : inputs.indexOf (name);
+                },
+                [this, inputs] (int i)
+                {
+                    auto setup = deviceManager.getAudioDeviceSetup();
+                    setup.inputDeviceName = juce::isPositiveAndBelow (i, inputs.size()) ? inputs[i] : juce::String();
+                    setup.useDefaultInputChannels = true;
+                    apply (setup);
+                },
+                {}));
+        }
+    }
+    else
+    {
+        const auto devices = type->getDeviceNames (false);
+        section.rows.push_back (choice (
+            "Device", devices,
+            [&manager, devices] { return devices.indexOf (manager.getAudioDeviceSetup().outputDeviceName); },
+            [this, devices] (int i)
+            {
+                auto setup = deviceManager.getAudioDeviceSetup();
+                setup.outputDeviceName = setup.inputDeviceName = devices[i];
+                setup.useDefaultOutputChannels = setup.useDefaultInputChannels = true;
+                apply (setup);
+            },
+            {}));
+    }
+
+    addControlPanel (section);
+    return section;
+}
+
+void AudioSettingsCard::addControlPanel (SettingsSection& section)
+{
+    auto* device = deviceManager.getCurrentAudioDevice();
+
+    if (device == nullptr || ! device->hasControlPanel())
+        return;
+
+    auto row = note ("Driver settings", {});
+    row.tip = "The driver's own settings, such as its buffer size.";
+    row.actionLabel = "Open control panel";
+    auto& manager = deviceManager;
+    row.action = [&manager]
+    {
+        auto* current = manager.getCurrentAudioDevice();
+
+        if (current == nullptr)
+            return;
+
+        // Nothing else takes input while the driver's panel is up.
+        juce::Component blocker;
+        blocker.setOpaque (true);
+        blocker.addToDesktop (0);
+        blocker.enterModalState (true);
+
+        const auto changed = current->showControlPanel();
+
+        blocker.exitModalState (0);
+        blocker.removeFromDesktop();
+
+        if (changed)
+        {
+            manager.closeAudioDevice();
+            manager.restartLastAudioDevice();
+        }
+    };
+    section.rows.push_back (std::move (row));
+}
+
+//==============================================================================
+std::unique_ptr<ChannelList> AudioSettingsCard::channelList (bool inputs)
+{
+    auto* device = deviceManager.getCurrentAudioDevice();
+    const auto names = device == nullptr ? juce::StringArray()
+                                         : (inputs ? device->getInputChannelNames() : device->getOutputChannelNames());
+    auto& manager = deviceManager;
+
+    auto getActive = [&manager, inputs]
+    {
+        if (auto* d = manager.getCurrentAudioDevice())
+            return inputs ? d->getActiveInputChannels() : d->getActiveOutputChannels();
+
+        return juce::BigInteger();
+    };
+
+    auto setActive = [this, inputs] (juce::BigInteger channels)
+    {
+        auto setup = deviceManager.getAudioDeviceSetup();
+
+        if (inputs)
+        {
+            setup.useDefaultInputChannels = false;
+            setup.inputChannels = channels;
+        }
+        else
+        {
+            setup.useDefaultOutputChannels = false;
+            setup.outputChannels = channels;
+        }
+
+        apply (setup);
+    };
+
+    return std::make_unique<ChannelList> (inputs ? "Inputs" : "Outputs", names, getActive, setActive,
+                                          inputs ? inputChannels : outputChannels, inputs);
+}
+
+float AudioSettingsCard::fittedListHeight (bool inputShown, bool outputShown) const
+{
+    int rowCount = 1;
+
+    if (auto* device = deviceManager.getCurrentAudioDevice())
+    {
+        rowCount = 0;
+
+        if (inputShown)
+            rowCount = juce::jmax (rowCount, device->getInputChannelNames().size());
+
+        if (outputShown)
+            rowCount = juce::jmax (rowCount, device->getOutputChannelNames().size());
+
+        rowCount = juce::jmax (rowCount, 1);
+    }
+
+    ChannelList probe ({}, {}, {}, {}, 0, true);
+    probe.setLookAndFeel (&getLookAndFeel());
+    const auto r = probe.rowHeight();
+    const auto t = probe.titleHeight();
+    probe.setLookAndFeel (nullptr);
+    return (float) (rowCount * r + t + 12);
+}
+
+SettingsSection AudioSettingsCard::channelSection()
+{
+    SettingsSection section;
+    section.title = "Channels";
+
+    if (inputChannels > 0 || outputChannels > 0)
+    {
+        section.content = [this]
+        {
+            auto lists = std::make_unique<ChannelLists>();
+
+            if (inputChannels > 0)
+                lists->addList (channelList (true));
+
+            if (outputChannels > 0)
+                lists->addList (channelList (false));
+
+            return std::unique_ptr<juce::Component> (std::move (lists));
+        };
+        section.contentWidth = layout.channelListWidth;
+        section.contentHeight = layout.singleColumn
+                                    ? juce::jmin (layout.channelListHeight, fittedListHeight (inputChannels > 0, outputChannels > 0))
+                                    : layout.channelListHeight;
+    }
+
+    if (showMidiInput)
+        section.rows.push_back (midiInputRow());
+
+    if (showMidiOutput)
+        section.rows.push_back (midiOutputRow());
+
+    if (showMuteInput)
+    {
+        SettingsSwitch mute;
+        mute.label = "Mute input";
+        auto value = muteInput;
+        mute.isOn = [value] { return (bool) value.getValue(); };
+        mute.setOn = [value] (bool on) mutable { value = on; };
+        mute.tip = "Avoids a feedback loop when a microphone hears the speakers.";
+        section.rows.push_back (std::move (mute));
+    }
+
+    if (section.rows.empty() && section.content == nullptr)
+        section.rows.push_back (note ("No device", {}));
+
+    return section;
+}
+
+SettingsSwitch AudioSettingsCard::midiInputRow()
+{
+    const auto devices = juce::MidiInput::getAvailableDevices();
+    auto policy = midiInputs;
+    const auto policyHasText = policy.toString().isNotEmpty();
+    const auto hasAll = policyHasText || devices.size() > 1;
+    const int k = hasAll ? 2 : 1;
+
+    juce::StringArray choices { "None" };
+
+    if (hasAll)
+        choices.add ("All");
+
+    for (const auto& d : devices)
+        choices.add (d.name);
+
+    auto& manager = deviceManager;
+
+    auto selected = [&manager, devices, policy, k]
+    {
+        if (policy.toString().isNotEmpty() && policy.toString() == "all")
+            return 1;
+
+        if (devices.isEmpty())
+            return 0;
+
+        int enabled = 0, last = -1;
+
+        for (int i = 0; i < devices.size(); ++i)
+        {
+            if (manager.isMidiInputDeviceEnabled (devices[i].identifier))
+            {
+                ++enabled;
+                last = i;
+            }
+        }
+
+        if (enabled == 0)
+            return 0;
+
+        if (enabled == 1)
+            return last + k;
+
+        return enabled == devices.size() ? 1 : -1;
+    };
+
+    auto select = [&manager, devices, policy, hasAll, k] (int i) mutable
+    {
+        const auto all = hasAll && i == 1;
+
+        if (policy.toString().isNotEmpty())
+            policy = all ? "all" : (i == 0 ? "none" : "chosen");
+
+        for (int d = 0; d < devices.size(); ++d)
+            manager.setMidiInputDeviceEnabled (devices[d].identifier, all || d + k == i);
+    };
+
+    return choice ("MIDI input", choices, selected, select, {});
+}
+
+SettingsSwitch AudioSettingsCard::midiOutputRow()
+{
+    const auto devices = juce::MidiOutput::getAvailableDevices();
+    juce::StringArray choices { "None" };
+
+    for (const auto& d : devices)
+        choices.add (d.name);
+
+    auto& manager = deviceManager;
+
+    return choice (
+        "MIDI output", choices,
+        [&manager, devices]
+        {
+            for (int i = 0; i < devices.size(); ++i)
+                if (devices[i].identifier == manager.getDefaultMidiOutputIdentifier())
+                    return i + 1;
+
+            return 0;
+        },
+        [&manager, devices] (int i)
+        {
+            manager.setDefaultMidiOutputDevice (i == 0 || ! juce::isPositiveAndBelow (i - 1, devices.size())
+                                                    ? juce::String()
+                                                    : devices[i - 1].identifier);
+        },
+        {});
+}
+
+SettingsSection AudioSettingsCard::performanceSection()
+{
+    SettingsSection section;
+    section.title = "Performance";
+    auto* device = deviceManager.getCurrentAudioDevice();
+
+    if (device == nullptr)
+    {
+        section.rows.push_back (note ("No device", {}));
+        return section;
+    }
+
+    const auto rates = device->getAvailableSampleRates();
+    juce::StringArray rateNames;
+
+    for (const auto rate : rates)
+        rateNames.add (juce::String (juce::roundToInt (rate)) + " Hz");
+
+    auto& manager = deviceManager;
+
+    section.rows.push_back (choice (
+        "Sample rate", rateNames,
+        [&manager, rates]
+        {
+            if (auto* d = manager.getCurrentAudioDevice())
+                return rates.indexOf (d->getCurrentSampleRate());
+
+            return -1;
+        },
+        [this, rates] (int i)
+        {
+            auto setup = deviceManager.getAudioDeviceSetup();
+            setup.sampleRate = juce::isPositiveAndBelow (i, rates.size()) ? rates[i] : 0.0;
+            apply (setup);
+        },
+        {}));
+
+    juce::Array<int> sizes;
+
+    for (const auto size : device->getAvailableBufferSizes())
+        if (size >= minimumBufferSize)
+            sizes.add (size);
+
+    juce::StringArray sizeNames;
+    const auto rate = juce::jmax (device->getCurrentSampleRate(), 1.0);
+
+    for (const auto size : sizes)
+        sizeNames.add (juce::String (size) + " samples (" + juce::String ((double) size * 1000.0 / rate, 1) + " ms)");
+
+    section.rows.push_back (choice (
+        "Buffer size", sizeNames,
+        [&manager, sizes]
+        {
+            if (auto* d = manager.getCurrentAudioDevice())
+                return sizes.indexOf (d->getCurrentBufferSizeSamples());
+
+            return -1;
+        },
+        [this, sizes] (int i)
+        {
+            auto setup = deviceManager.getAudioDeviceSetup();
+            setup.bufferSize = juce::isPositiveAndBelow (i, sizes.size()) ? sizes[i] : 0;
+            apply (setup);
+        },
+        "Smaller buffers respond faster and use more CPU."));
+
+    return section;
+}
+
+} // namespace norvek

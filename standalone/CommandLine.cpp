@@ -1,0 +1,99 @@
+#include "CommandLine.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace norvek
+{
+namespace detail
+{
+
+bool hasFreshState (const juce::StringArray& arguments)
+{
+    return arguments.contains (freshStateOption, false);
+}
+
+SampleRateOption readSampleRate (const juce::StringArray& arguments)
+{
+    for (const auto& argument : arguments)
+    {
+        if (! argument.startsWith (sampleRateOption))
+            continue;
+
+        const auto text = argument.fromFirstOccurrenceOf ("=", false, false);
+        const auto rate = text.getDoubleValue();
+
+        // Text that does not begin with a number reads as 0: nothing to pin.
+        if (rate == 0.0)
+            return {};
+
+        if (! std::isfinite (rate) || rate < lowestPinnableRate || rate > highestPinnableRate)
+            return { 0.0, "norvek: ignoring " + argument + ": not a sample rate between "
+                              + juce::String (juce::roundToInt (lowestPinnableRate)) + " and "
+                              + juce::String (juce::roundToInt (highestPinnableRate))
+                              + " Hz; keeping the device's own rate" };
+
+        return { rate, {} };
+    }
+
+    return {};
+}
+
+std::string pinFailureMessage (double askedHz, double gotHz, const juce::String& error)
+{
+    const auto errorText = error.toStdString();
+    const int size = std::snprintf (nullptr, 0, "norvek: could not pin audio sample rate to %.0f Hz (got %.0f Hz%s%s)\n",
+                                    askedHz, gotHz, error.isEmpty() ? "" : ", ", errorText.c_str());
+    std::string message ((size_t) juce::jmax (0, size), '\0');
+    std::snprintf (message.data(), message.size() + 1, "norvek: could not pin audio sample rate to %.0f Hz (got %.0f Hz%s%s)\n",
+                   askedHz, gotHz, error.isEmpty() ? "" : ", ", errorText.c_str());
+    return message;
+}
+
+std::string pinSampleRateQuietly (juce::AudioDeviceManager& deviceManager, double rateHz)
+{
+    if (! (rateHz > 0.0))
+        return {};
+
+    auto setup = deviceManager.getAudioDeviceSetup();
+
+    if (setup.sampleRate == rateHz)
+        return {};
+
+    setup.sampleRate = rateHz;
+    const auto error = deviceManager.setAudioDeviceSetup (setup, true);
+    const auto got = deviceManager.getAudioDeviceSetup().sampleRate;
+
+    if (error.isNotEmpty() || got != rateHz)
+        return pinFailureMessage (rateHz, got, error);
+
+    return {};
+}
+
+} // namespace detail
+
+double forcedSampleRate()
+{
+    if (juce::JUCEApplicationBase::getInstance() == nullptr)
+        return 0.0;
+
+    const auto option = detail::readSampleRate (juce::JUCEApplicationBase::getCommandLineParameterArray());
+
+    if (option.refusal.isNotEmpty())
+        std::fprintf (stderr, "%s\n", option.refusal.toRawUTF8());
+
+    return option.rateHz;
+}
+
+void pinSampleRate (juce::AudioDeviceManager& deviceManager, double rateHz)
+{
+    const auto message = detail::pinSampleRateQuietly (deviceManager, rateHz);
+
+    if (! message.empty())
+    {
+        std::fputs (message.c_str(), stderr);
+        std::fflush (stderr);
+    }
+}
+
+} // namespace norvek

@@ -1,0 +1,46 @@
+#include "InputNotice.h"
+
+#include "StandaloneBridge.h"
+
+namespace norvek::detail
+{
+
+InputSituation currentInputSituation()
+{
+    auto& bridge = StandaloneBridge::get();
+    InputSituation situation;
+
+    if (bridge.deviceManager == nullptr)
+        return situation;
+
+    situation.standalone = true;
+    situation.inputChannels = bridge.inputChannels;
+    situation.muted = (bool) bridge.muteInput.getValue();
+
+    // A device that its driver closed (a JACK server that went away) counts
+    // as no device.
+    if (auto* device = bridge.deviceManager->getCurrentAudioDevice(); device != nullptr && device->isOpen())
+    {
+        situation.deviceOpen = true;
+        situation.anyActiveInput = ! device->getActiveInputChannels().isZero();
+    }
+
+    return situation;
+}
+
+juce::String inputNotice (const InputSituation& situation)
+{
+    if (! situation.standalone || situation.inputChannels <= 0)
+        return {};
+
+    if (situation.muted)
+        return "Input muted";
+
+    if (! situation.deviceOpen || ! situation.anyActiveInput)
+        return "No audio input selected";
+
+    return {};
+}
+
+} // namespace norvek::detail
+

@@ -1,0 +1,271 @@
+#include "StandaloneApp.h"
+
+#include "CommandLine.h"
+#include "MutedInputWarning.h"
+#include "SettingsFile.h"
+#include "StandaloneBridge.h"
+
+#include <cstdio>
+
+namespace juce
+{
+
+//==============================================================================
+BorderSize<int> NorvekStandaloneWindow::FrameConstrainer::getAdditionalBorder() const
+{
+    if (frameOwner != nullptr)
+        if (auto* peer = frameOwner->getPeer())
+            if (const auto frame = peer->getFrameSizeIfPresent())
+                return *frame;
+
+    return {};
+}
+
+NorvekStandaloneWindow::NorvekStandaloneWindow (const String& title, Colour backgroundColour,
+                                                std::unique_ptr<StandalonePluginHolder> holderToOwn)
+    : DocumentWindow (title, backgroundColour, DocumentWindow::minimiseButton | DocumentWindow::closeButton, true),
+      holder (std::move (holderToOwn))
+{
+    setUsingNativeTitleBar (true);
+    publishBridge();
+    // Canvas editors made from here on carry the muted-input warning.
+    norvek::MutedInputWarning::install();
+    keepMidiInputs();
+
+    if (holder != nullptr && holder->processor != nullptr)
+    {
+        if (auto* editor = holder->processor->createEditorIfNeeded())
+        {
+            setContentNonOwned (editor, true);
+            setResizable (editor->isResizable(), false);
+
+            if (auto* editorLimits = editor->getConstrainer())
+            {
+                frameConstrainer.editorConstrainer = editorLimits;
+                frameConstrainer.frameOwner = this;
+                setConstrainer (&frameConstrainer);
+            }
+        }
+    }
+
+    setVisible (true);
+}
+
+NorvekStandaloneWindow::~NorvekStandaloneWindow()
+{
+    auto& bridge = norvek::StandaloneBridge::get();
+
+    if (midiPolicyKept)
+        bridge.midiInputs.removeListener (this);
+
+    // From here on every reader takes the run as a plug-in host.
+    bridge.deviceManager = nullptr;
+
+    auto* editor = dynamic_cast<AudioProcessorEditor*> (getContentComponent());
+    clearContentComponent();
+
+    if (editor != nullptr)
+    {
+        if (holder != nullptr && holder->processor != nullptr)
+            holder->processor->editorBeingDeleted (editor);
+
+        delete editor;
+    }
+
+    setConstrainer (nullptr);
+    holder = nullptr;
+}
+
+AudioProcessorEditor* NorvekStandaloneWindow::getEditor() const
+{
+    return dynamic_cast<AudioProcessorEditor*> (getContentComponent());
+}
+
+void NorvekStandaloneWindow::closeButtonPressed()
+{
+    if (auto* app = JUCEApplicationBase::getInstance())
+        app->systemRequestedQuit();
+}
+
+void NorvekStandaloneWindow::publishBridge()
+{
+    auto& bridge = norvek::StandaloneBridge::get();
+    bridge.deviceManager = holder != nullptr ? &holder->deviceManager : nullptr;
+
+    if (holder != nullptr)
+        bridge.muteInput.referTo (holder->shouldMuteInput);
+
+    auto* processor = holder != nullptr ? holder->processor.get() : nullptr;
+
+    if (processor != nullptr)
+    {
+        bridge.producesMidi = processor->producesMidi();
+        bridge.acceptsMidi = processor->acceptsMidi();
+        bridge.offerMuteInput = false;
+        bridge.inputChannels = jmax (0, processor->getMainBusNumInputChannels());
+        bridge.outputChannels = jmax (0, processor->getMainBusNumOutputChannels());
+    }
+    else
+    {
+        bridge.producesMidi = bridge.acceptsMidi = bridge.offerMuteInput = false;
+        bridge.inputChannels = bridge.outputChannels = 0;
+    }
+}
+
+void NorvekStandaloneWindow::keepMidiInputs()
+{
+    auto& bridge = norvek::StandaloneBridge::get();
+
+    if (! bridge.acceptsMidi || holder == nullptr)
+        return;
+
+    if (holder->settings != nullptr)
+        bridge.midiInputs = holder->settings->getValue ("midiInputs", "all");
+
+    bridge.midiInputs.addListener (this);
+    midiPolicyKept = true;
+    applyMidiInputs();
+    // This JUCE has no device-list notification; the holder's own device
+    // timer is off, and this product takes no MIDI, so no poll is kept.
+}
+
+void NorvekStandaloneWindow::applyMidiInputs()
+{
+    auto& bridge = norvek::StandaloneBridge::get();
+    const auto policy = bridge.midiInputs.toString();
+    const auto devices = MidiInput::getAvailableDevices();
+    auto& manager = holder->deviceManager;
+
+    if (policy == "chosen")
+    {
+        for (const auto& device : devices)
+            if (manager.isMidiInputDeviceEnabled (device.identifier))
+                return;
+
+        bridge.midiInputs = "all";
+    }
+    else if (policy == "all")
+    {
+        for (const auto& device : devices)
+            if (! manager.isMidiInputDeviceEnabled (device.identifier))
+                manager.setMidiInputDeviceEnabled (device.identifier, true);
+    }
+}
+
+void NorvekStandaloneWindow::valueChanged (Value& value)
+{
+    if (holder != nullptr && holder->settings != nullptr)
+        holder->settings->setValue ("midiInputs", value.toString());
+
+    applyMidiInputs();
+}
+
+//==============================================================================
+NorvekStandaloneApp::NorvekStandaloneApp()
+{
+    const auto name = getApplicationName();
+    const auto options = norvek::standaloneSettings::options (name);
+    norvek::standaloneSettings::moveLegacyFile (norvek::standaloneSettings::legacyOptions (name).getDefaultFile(),
+                                                options.getDefaultFile());
+    properties.setStorageParameters (options);
+}
+
+NorvekStandaloneApp::~NorvekStandaloneApp()
+{
+    window = nullptr;
+}
+
+const String NorvekStandaloneApp::getApplicationName()
+{
+    return "VX-750 Tuner";
+}
+
+const String NorvekStandaloneApp::getApplicationVersion()
+{
+    return "1.0.0";
+}
+
+bool NorvekStandaloneApp::moreThanOneInstanceAllowed()
+{
+    return true;
+}
+
+void NorvekStandaloneApp::anotherInstanceStarted (const String&)
+{
+}
+
+void NorvekStandaloneApp::initialise (const String&)
+{
+    if (Desktop::getInstance().getDisplays().displays.isEmpty())
+    {
+        // Nothing to show on: say why and leave, rather than run unseen.
+        std::fprintf (stderr, "norvek: %s needs a display and found none (is DISPLAY set?)\n",
+                      getApplicationName().toRawUTF8());
+        std::fflush (stderr);
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
+    // From here on a terminal's Ctrl-C or a session's SIGTERM takes the close
+    // button's path; one arriving during start-up is handled once it is done.
+    quitSignals = std::make_unique<norvek::QuitSignals> ([]
+    {
+        if (auto* app = JUCEApplicationBase::getInstance())
+            app->systemRequestedQuit();
+    });
+
+    const auto fresh = norvek::detail::hasFreshState (getCommandLineParameterArray());
+    auto* settings = fresh ? nullptr : properties.getUserSettings();
+
+    auto holder = std::make_unique<StandalonePluginHolder> (settings, false, String(), nullptr,
+                                                            Array<StandalonePluginHolder::PluginInOuts>(), false);
+
+    if (auto* processor = holder->processor.get())
+    {
+        const auto& config = holder->channelConfiguration;
+        const int ins = config.isEmpty() ? jmax (0, processor->getMainBusNumInputChannels()) : config[0].numIns;
+
+        if (ins >= 2)
+        {
+            const int outs = config.isEmpty() ? jmax (0, processor->getMainBusNumOutputChannels()) : config[0].numOuts;
+            holder->channelConfiguration.clearQuick();
+            holder->channelConfiguration.add (StandalonePluginHolder::PluginInOuts { 1, (short) outs });
+            holder->reloadAudioDeviceState (true, String(), nullptr);
+        }
+    }
+
+    norvek::pinSampleRate (holder->deviceManager, norvek::forcedSampleRate());
+    holder->getMuteInputValue() = false;
+
+    window = std::make_unique<NorvekStandaloneWindow> (
+        getApplicationName(), LookAndFeel::getDefaultLookAndFeel().findColour (ResizableWindow::backgroundColourId),
+        std::move (holder));
+}
+
+void NorvekStandaloneApp::shutdown()
+{
+    quitSignals = nullptr;
+    window = nullptr;
+    properties.saveIfNeeded();
+}
+
+void NorvekStandaloneApp::systemRequestedQuit()
+{
+    if (window != nullptr)
+        if (auto* holder = window->getPluginHolder())
+            holder->savePluginState();
+
+    quit();
+}
+
+} // namespace juce
+
+#if JucePlugin_Build_Standalone
+juce::JUCEApplicationBase* juce_CreateApplication();
+
+juce::JUCEApplicationBase* juce_CreateApplication()
+{
+    return new juce::NorvekStandaloneApp();
+}
+#endif

@@ -1,0 +1,93 @@
+#pragma once
+
+// The product's own standalone application around JUCE's plug-in holder: the
+// settings file in the product folder, the command-line options, the
+// sample-rate pin and the main window, which publishes the standalone bridge
+// before the editor exists.
+
+#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
+#include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include "BorderedConstrainer.h"
+#include "QuitSignals.h"
+
+#include <memory>
+
+namespace juce
+{
+
+// The application's only window. Owns the holder (processor, device manager,
+// player), fills the standalone bridge, shows the processor's editor as its
+// content (not owned by the content slot, deleted here) and turns the close
+// button into an application quit. Message thread only.
+class NorvekStandaloneWindow : public DocumentWindow, private Value::Listener
+{
+public:
+    // Lets the editor's constrainer govern the client area inside the native
+    // frame. Holds no ownership.
+    class FrameConstrainer : public norvek::BorderedConstrainer
+    {
+    public:
+        ComponentBoundsConstrainer* getWrappedConstrainer() const override { return editorConstrainer; }
+        BorderSize<int> getAdditionalBorder() const override;
+
+        ComponentBoundsConstrainer* editorConstrainer = nullptr;
+        Component* frameOwner = nullptr;
+    };
+
+    NorvekStandaloneWindow (const String& title, Colour backgroundColour,
+                            std::unique_ptr<StandalonePluginHolder> holderToOwn);
+    ~NorvekStandaloneWindow() override;
+
+    // Asks the application to quit (saving the processor state first).
+    void closeButtonPressed() override;
+
+    StandalonePluginHolder* getPluginHolder() const noexcept { return holder.get(); }
+
+    // The editor shown, if any.
+    AudioProcessorEditor* getEditor() const;
+
+private:
+    void valueChanged (Value& value) override;
+    void publishBridge();
+    void keepMidiInputs();
+    void applyMidiInputs();
+
+    std::unique_ptr<StandalonePluginHolder> holder;
+    FrameConstrainer frameConstrainer;
+    bool midiPolicyKept = false;
+
+    JUCE_DECLARE_NON_COPYABLE (NorvekStandaloneWindow)
+};
+
+// The application: settings file, start-up in a fixed order, orderly quit.
+// JUCE's application framework calls it on the message thread.
+class NorvekStandaloneApp : public JUCEApplication
+{
+public:
+    NorvekStandaloneApp();
+    ~NorvekStandaloneApp() override;
+
+    const String getApplicationName() override;
+    const String getApplicationVersion() override;
+    bool moreThanOneInstanceAllowed() override;
+    void initialise (const String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const String& commandLine) override;
+    void systemRequestedQuit() override;
+
+    NorvekStandaloneWindow* getWindow() const noexcept { return window.get(); }
+
+private:
+    ApplicationProperties properties;
+    std::unique_ptr<NorvekStandaloneWindow> window;
+    std::unique_ptr<norvek::QuitSignals> quitSignals;
+
+    JUCE_DECLARE_NON_COPYABLE (NorvekStandaloneApp)
+};
+
+} // namespace juce

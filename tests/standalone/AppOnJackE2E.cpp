@@ -1,0 +1,220 @@
+// The standalone application in-process on a real JACK server (a dummy
+// server started by standalone_e2e.sh, with HOME seeded to JACK): its own
+// initialise opens the device and the window; a tone from a JACK client
+// (vx_jack_tone) reaches the tuner; the input's connection decides the
+// muted-input warning; screenshots land in the interface snapshots.
+
+#include "StandaloneApp.h"
+
+#include "AudioSettingsCard.h"
+#include "AutomationIds.h"
+#include "NoticePill.h"
+#include "PluginProcessor.h"
+#include "StandaloneBridge.h"
+#include "UiBench.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace norvek
+{
+namespace
+{
+
+const juce::String client = "VX-750 Tuner";
+
+juce::String env (const char* name)
+{
+    const auto* v = std::getenv (name);
+    return v != nullptr ? juce::String (v) : juce::String();
+}
+
+bool runJack (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    return process.start (command, 0) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
+}
+
+class AppOnJack : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        app = new juce::NorvekStandaloneApp();
+        app->initialise ({});
+    }
+
+    static void TearDownTestSuite()
+    {
+        stopTone();
+        app->shutdown();
+        delete app;
+        app = nullptr;
+        // Every card went with the window.
+        EXPECT_EQ ((int) audioSettingsOpen().getValue(), 0);
+        EXPECT_EQ (StandaloneBridge::get().deviceManager, nullptr);
+    }
+
+    static juce::NorvekStandaloneWindow& window() { return *app->getWindow(); }
+
+    static VX750Processor* processor()
+    {
+        return dynamic_cast<VX750Processor*> (window().getPluginHolder()->processor.get());
+    }
+
+    static void startTone()
+    {
+        if (tone != nullptr)
+            return;
+
+        tone = std::make_unique<juce::ChildProcess>();
+        ASSERT_TRUE (tone->start (juce::StringArray { env ("VX_JACK_TONE"), "440", "-20", client + ":in_1" },
+                                  juce::ChildProcess::wantStdOut));
+        // It prints "ready" once it plays and is connected.
+        char buffer[16] = {};
+        const auto got = tone->readProcessOutput (buffer, 5);
+        ASSERT_EQ (got, 5) << "the tone client did not start";
+    }
+
+    static void stopTone()
+    {
+        if (tone != nullptr)
+        {
+            tone->kill();
+            tone = nullptr;
+        }
+    }
+
+    static juce::NorvekStandaloneApp* app;
+    static std::unique_ptr<juce::ChildProcess> tone;
+};
+
+juce::NorvekStandaloneApp* AppOnJack::app = nullptr;
+std::unique_ptr<juce::ChildProcess> AppOnJack::tone;
+
+TEST_F (AppOnJack, OpensOneWindowOnJack)
+{
+    ASSERT_NE (app->getWindow(), nullptr);
+    int windows = 0;
+
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i); c->isVisible() && c->getName() == "VX-750 Tuner")
+            ++windows;
+
+    EXPECT_EQ (windows, 1);
+    EXPECT_TRUE (window().isVisible());
+
+    // The face is the window's content, at its default size.
+    auto* editor = window().getEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (window().getContentComponent(), editor);
+    EXPECT_GT (editor->getWidth(), 0);
+
+    auto& devices = window().getPluginHolder()->deviceManager;
+    EXPECT_EQ (devices.getCurrentAudioDeviceType(), "JACK");
+    ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (StandaloneBridge::get().deviceManager, &devices);
+
+    // The stereo processor runs the device with one input channel, live.
+    EXPECT_EQ (devices.getCurrentAudioDevice()->getInputChannelNames().size(), 2);
+    EXPECT_FALSE ((bool) window().getPluginHolder()->getMuteInputValue().getValue());
+    uitest::pump (300);
+    uitest::savePng (uitest::snapshot (window()), "standalone-window");
+}
+
+TEST_F (AppOnJack, ATone440ReadsA4)
+{
+    auto* p = processor();
+    ASSERT_NE (p, nullptr);
+    startTone();
+
+    tuner::PitchReading reading;
+    EXPECT_TRUE (uitest::pumpUntil ([&]
+    {
+        reading = p->analyzer.reading.read();
+        return reading.midiNote == 69;
+    }, 5000)) << "note " << reading.midiNote << " at " << reading.frequencyHz << " Hz";
+    EXPECT_NEAR (reading.cents, 0.0f, 1.0f);
+    uitest::pump (500);
+    uitest::savePng (uitest::snapshot (window()), "standalone-window-a4");
+    uitest::savePng (uitest::snapshot (window(), 2.0f), "standalone-window-a4-2x");
+}
+
+TEST_F (AppOnJack, TheInputsConnectionDecidesTheWarning)
+{
+    startTone();
+    auto* device = window().getPluginHolder()->deviceManager.getCurrentAudioDevice();
+    ASSERT_NE (device, nullptr);
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return ! device->getActiveInputChannels().isZero(); }, 2000));
+
+    // The canvas editor of the standalone application carries the warning.
+    auto* warning = dynamic_cast<NoticePill*> (uitest::findByTestId (window(), "mutedWarning"));
+    ASSERT_NE (warning, nullptr);
+    EXPECT_FALSE (warning->isVisible());
+
+    // JUCE connects the inputs to the server's capture ports too: leave the
+    // tone as the only source, so that its connection is the input's.
+    for (const auto* port : { "in_1", "in_2" })
+        for (const auto* capture : { "system:capture_1", "system:capture_2" })
+            runJack ({ "jack_disconnect", capture, client + ":" + port });
+
+    ASSERT_TRUE (runJack ({ "jack_disconnect", "vx-tone:out", client + ":in_1" }));
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return device->getActiveInputChannels().isZero(); }, 1000));
+
+    // Within a second of the disconnection (the warning polls at 2 Hz).
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return warning->isVisible(); }, 1000));
+    EXPECT_EQ (warning->notice, "No audio input selected");
+    EXPECT_EQ (warning->actionText, "Audio settings");
+    uitest::pump (100);
+    uitest::savePng (uitest::snapshot (window()), "standalone-no-input");
+
+    // Its action opens the audio settings card, which hides it while open;
+    // the card offers both drivers, JACK current.
+    uitest::click (*warning, warning->pill().getCentre().toInt());
+    AudioSettingsCard* card = nullptr;
+    EXPECT_TRUE (uitest::pumpUntil ([&]
+    {
+        card = dynamic_cast<AudioSettingsCard*> (uitest::findByTestId (window(), "audio-settings"));
+        return card != nullptr;
+    }, 1000));
+    ASSERT_NE (card, nullptr);
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return ! warning->isVisible(); }, 1000));
+
+    const SettingsSwitch* driver = nullptr;
+
+    for (const auto& row : card->getRows())
+        if (row->getSetting().label == "Driver")
+            driver = &row->getSetting();
+
+    ASSERT_NE (driver, nullptr);
+    EXPECT_TRUE (driver->choices.contains ("JACK")) << driver->choices.joinIntoString (",");
+    EXPECT_TRUE (driver->choices.contains ("ALSA")) << driver->choices.joinIntoString (",");
+    EXPECT_EQ (driver->choices[driver->selected()], "JACK");
+    EXPECT_NE (uitest::findByTestId (*card, "audio-settings.inputs.1"), nullptr);
+    EXPECT_NE (uitest::findByTestId (*card, "audio-settings.input-meter"), nullptr);
+    uitest::pump (200);
+    uitest::savePng (uitest::snapshot (window()), "standalone-audio-settings");
+    uitest::savePng (uitest::snapshot (window(), 2.0f), "standalone-audio-settings-2x");
+
+    card->onClose();
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return uitest::findByTestId (window(), "audio-settings") == nullptr; }, 1000));
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return warning->isVisible(); }, 1000)) << "the problem is still there";
+
+    ASSERT_TRUE (runJack ({ "jack_connect", "vx-tone:out", client + ":in_1" }));
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return ! device->getActiveInputChannels().isZero(); }, 1000));
+
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return ! warning->isVisible(); }, 1000));
+}
+
+// Runs last: the application shuts down (in TearDownTestSuite) with the card
+// still open over the face, as when the user quits from there.
+TEST_F (AppOnJack, ZzQuitsWithTheCardOpen)
+{
+    ASSERT_TRUE (showAudioSettings (window().getEditor()));
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return uitest::findByTestId (window(), "audio-settings") != nullptr; }, 1000));
+    EXPECT_EQ ((int) audioSettingsOpen().getValue(), 1);
+}
+
+} // namespace
+} // namespace norvek

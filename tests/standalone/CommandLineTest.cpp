@@ -1,0 +1,151 @@
+#include "CommandLine.h"
+#include "FakeAudioDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace norvek
+{
+namespace
+{
+
+TEST (FreshStateOption, OnlyTheWholeArgumentWrittenExactlyCounts)
+{
+    struct Case
+    {
+        juce::StringArray arguments;
+        bool fresh;
+    };
+
+    const Case cases[] = {
+        { {}, false },
+        { { "--fresh-state" }, true },
+        { { "--audio-sample-rate=48000", "--fresh-state" }, true },
+        { { "--FRESH-STATE" }, false },
+        { { "--fresh-state=1" }, false },
+        { { "--fresh-state " }, false },
+        { { "-fresh-state" }, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (detail::hasFreshState (c.arguments), c.fresh) << c.arguments.joinIntoString (" ");
+}
+
+TEST (SampleRateOption, TheFirstArgumentDecidesAndOddValuesAreRefused)
+{
+    struct Case
+    {
+        juce::StringArray arguments;
+        double rate;
+        bool refused;
+    };
+
+    const Case cases[] = {
+        { {}, 0.0, false },
+        { { "--audio-sample-rate=96000" }, 96000.0, false },
+        { { "--audio-sample-rate=96000.000" }, 96000.0, false },
+        { { "--audio-sample-rate=44100", "--audio-sample-rate=96000" }, 44100.0, false },
+        { { "--fresh-state", "--audio-sample-rate=48000" }, 48000.0, false },
+        { { "--audio-sample-rate=" }, 0.0, false },
+        { { "--audio-sample-rate=fast" }, 0.0, false },
+        { { "--audio-sample-rate=0" }, 0.0, false },
+        { { "--Audio-Sample-Rate=96000" }, 0.0, false },
+        { { "--audio-sample-rate" }, 0.0, false },
+        { { "--audio-sample-rate=inf" }, 0.0, true },
+        { { "--audio-sample-rate=-inf" }, 0.0, true },
+        { { "--audio-sample-rate=nan" }, 0.0, true },
+        { { "--audio-sample-rate=1e400" }, 0.0, true },
+        { { "--audio-sample-rate=-48000" }, 0.0, true },
+        { { "--audio-sample-rate=3" }, 0.0, true },
+        { { "--audio-sample-rate=100000000" }, 0.0, true },
+        // A refused first value is not replaced by a later one.
+        { { "--audio-sample-rate=nan", "--audio-sample-rate=48000" }, 0.0, true },
+        { { "--audio-sample-rate=8000" }, 8000.0, false },
+        { { "--audio-sample-rate=768000" }, 768000.0, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto option = detail::readSampleRate (c.arguments);
+        EXPECT_EQ (option.rateHz, c.rate) << c.arguments.joinIntoString (" ");
+        EXPECT_EQ (option.refusal.isNotEmpty(), c.refused) << c.arguments.joinIntoString (" ");
+
+        if (c.refused)
+        {
+            EXPECT_TRUE (option.refusal.startsWith ("norvek: ignoring " + c.arguments[0])) << option.refusal;
+            EXPECT_TRUE (option.refusal.contains ("keeping the device's own rate")) << option.refusal;
+        }
+    }
+}
+
+TEST (PinMessage, HasTheExactFormat)
+{
+    EXPECT_EQ (detail::pinFailureMessage (96000.0, 48000.0, {}),
+               "norvek: could not pin audio sample rate to 96000 Hz (got 48000 Hz)\n");
+    EXPECT_EQ (detail::pinFailureMessage (96000.0, 44100.0, "Device busy"),
+               "norvek: could not pin audio sample rate to 96000 Hz (got 44100 Hz, Device busy)\n");
+    EXPECT_EQ (detail::pinFailureMessage (88200.4, 0.0, juce::String::fromUTF8 ("Ger\xc3\xa4t")),
+               "norvek: could not pin audio sample rate to 88200 Hz (got 0 Hz, Ger\xc3\xa4t)\n");
+}
+
+class PinSampleRate : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI juce;
+};
+
+TEST_F (PinSampleRate, OnAFakeDevice)
+{
+    struct Case
+    {
+        const char* what;
+        bool acceptsRates;
+        juce::Array<double> rates;
+        double asked;
+        std::string message;
+        int reopens;
+        double rateAfter;
+    };
+
+    const Case cases[] = {
+        { "an offered rate", true, { 44100.0, 48000.0, 96000.0 }, 96000.0, "", 1, 96000.0 },
+        { "the rate it runs at", true, { 44100.0, 48000.0 }, 48000.0, "", 0, 48000.0 },
+        { "nothing asked", true, { 44100.0, 48000.0 }, 0.0, "", 0, 48000.0 },
+        { "a negative rate", true, { 44100.0, 48000.0 }, -96000.0, "", 0, 48000.0 },
+        { "a rate it does not offer", true, { 44100.0, 48000.0 },
+          96000.0, "norvek: could not pin audio sample rate to 96000 Hz (got 48000 Hz)\n", 1, 48000.0 },
+        { "a device that keeps its rate", false, { 48000.0, 96000.0 },
+          96000.0, "norvek: could not pin audio sample rate to 96000 Hz (got 48000 Hz)\n", 1, 48000.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        test::FakeDeviceSpec spec;
+        spec.rates = c.rates;
+        spec.acceptsRates = c.acceptsRates;
+        test::FakeDeviceManager fake (spec);
+        ASSERT_TRUE (fake.error.isEmpty()) << fake.error;
+        const auto opensBefore = fake.log.opens;
+
+        EXPECT_EQ (detail::pinSampleRateQuietly (fake.manager, c.asked), c.message) << c.what;
+        EXPECT_EQ (fake.log.opens - opensBefore, c.reopens) << c.what;
+        EXPECT_EQ (fake.manager.getAudioDeviceSetup().sampleRate, c.rateAfter) << c.what;
+    }
+}
+
+TEST_F (PinSampleRate, ADeviceThatFailsToReopenGivesTheDriversErrorText)
+{
+    test::FakeDeviceSpec spec;
+    spec.rates = { 48000.0, 96000.0 };
+    test::FakeDeviceManager fake (spec);
+    ASSERT_TRUE (fake.error.isEmpty()) << fake.error;
+    fake.log.openError = "Device busy";
+
+    const auto message = juce::String (detail::pinSampleRateQuietly (fake.manager, 96000.0));
+    EXPECT_TRUE (message.startsWith ("norvek: could not pin audio sample rate to 96000 Hz (got ")) << message;
+    EXPECT_TRUE (message.endsWith (" Hz, Device busy)\n")) << message;
+}
+
+} // namespace
+} // namespace norvek

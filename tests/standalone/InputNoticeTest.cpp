@@ -1,0 +1,44 @@
+#include "InputNotice.h"
+
+#include <gtest/gtest.h>
+
+namespace norvek
+{
+namespace
+{
+
+TEST (InputNotice, TextAndVisibility)
+{
+    struct Case
+    {
+        const char* what;
+        detail::InputSituation situation;
+        int openCards;
+        const char* text;
+        bool visible;
+    };
+
+    //                                             standalone inputs muted open  active
+    const Case cases[] = {
+        { "all well", { true, 2, false, true, true }, 0, "", false },
+        { "muted", { true, 2, true, true, true }, 0, "Input muted", true },
+        { "no device", { true, 2, false, false, false }, 0, "No audio input selected", true },
+        { "no active input", { true, 1, false, true, false }, 0, "No audio input selected", true },
+        { "muted and no input: muted wins", { true, 2, true, true, false }, 0, "Input muted", true },
+        { "muted and no device: muted wins", { true, 2, true, false, false }, 0, "Input muted", true },
+        { "a processor without inputs never warns", { true, 0, true, false, false }, 0, "", false },
+        { "inside a host: nothing", { false, 2, true, false, false }, 0, "", false },
+        { "a card open hides it", { true, 2, false, true, false }, 1, "No audio input selected", false },
+        { "two cards open", { true, 2, true, true, true }, 2, "Input muted", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto text = detail::inputNotice (c.situation);
+        EXPECT_EQ (text, c.text) << c.what;
+        EXPECT_EQ (detail::inputNoticeVisible (text, c.openCards), c.visible) << c.what;
+    }
+}
+
+} // namespace
+} // namespace norvek
