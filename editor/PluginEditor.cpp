@@ -1,10 +1,13 @@
 #include "PluginEditor.h"
 
+#include "AboutPanel.h"
 #include "AutomationIds.h"
 #include "BinaryData.h"
 #include "MeterFace.h"
 #include "StandaloneBridge.h"
 #include "TunerArt.h"
+#include "TunerMenus.h"
+#include "TunerSettingsDialog.h"
 
 #include <cmath>
 
@@ -25,6 +28,37 @@ namespace
 
     constexpr int kTickHz = 60;
 } // namespace
+
+//==============================================================================
+// What the settings card changes in the editor (see TunerSettingsDialog.h).
+struct VX750Editor::SettingsLink final : norvek::tuner::SettingsTarget
+{
+    explicit SettingsLink (VX750Editor& editor) : e (editor) {}
+
+    norvek::tuner::TunerState& settingsState() override { return e.processor.tunerState; }
+    void engageAutoMute() override { e.engageAutoMute(); }
+    void releaseAutoMute() override { e.releaseAutoMute(); }
+    void applyBlinkSetting() override { e.applyBlinkParams(); }
+    void setFlats (bool on) override { e.setFlats (on); }
+
+    void rememberCurrentSettings() override
+    {
+        e.processor.rememberMode();
+        e.processor.rememberResponse();
+        e.processor.rememberFlats();
+    }
+
+    void syncDisplaySettings() override
+    {
+        e.syncStrobe();
+        e.syncFlats();
+    }
+
+    juce::Rectangle<int> editorBounds() const override { return e.getLocalBounds(); }
+    void resizeToDefault() override { e.resizeToDefaultSize(); }
+
+    VX750Editor& e;
+};
 
 //==============================================================================
 // The widgets as the display tick sees them (see DisplayTick.h).
@@ -257,9 +291,10 @@ VX750Editor::VX750Editor (VX750Processor& p)
         syncStrobe();
     };
 
-    // The cog's and the source button's menus come with the settings; until
-    // then the buttons show and do nothing.
+    settingsLink = std::make_unique<SettingsLink> (*this);
+
     cogButton.setTooltip (strings.tooltip ("cog"));
+    cogButton.onClick = [this] { showCogMenu(); };
     norvek::e2e::setTestId (cogButton, "cog");
     surface.addAndMakeVisible (cogButton);
     cogButton.setBounds (kCog);
@@ -270,6 +305,7 @@ VX750Editor::VX750Editor (VX750Processor& p)
         sourceButton.external = external;
         sourceButton.repaint();
     }
+    sourceButton.onClick = [this] { openSourceMenu(); };
     surface.addAndMakeVisible (sourceButton);
     sourceButton.setBounds (kSource);
 
@@ -363,6 +399,50 @@ void VX750Editor::setSource (norvek::tuner::Source s)
         sourceButton.external = external;
         sourceButton.repaint();
     }
+}
+
+void VX750Editor::openSourceMenu()
+{
+    using norvek::tuner::Source;
+    const bool standalone = norvek::StandaloneBridge::get().deviceManager != nullptr;
+    juce::Component::SafePointer<VX750Editor> self (this);
+    norvek::tuner::menus::sourceMenu (source() ? Source::external : Source::internal, standalone)
+        .showAsync (&sourceButton, [self] (const Source& chosen)
+        {
+            if (self != nullptr)
+                self->setSource (chosen);
+        });
+}
+
+void VX750Editor::showCogMenu()
+{
+    // The chosen entry runs after the menu has closed, when the editor may
+    // already be gone.
+    juce::Component::SafePointer<VX750Editor> self (this);
+    norvek::tuner::menus::cogMenu (
+        [self]
+        {
+            if (self != nullptr)
+                self->showSettingsDialog();
+        },
+        [self]
+        {
+            if (self != nullptr)
+                norvek::showAbout (&self->getDialogLayer(), &self->processor);
+        })
+        .showAsync (&cogButton, [] (const int&) {});
+}
+
+void VX750Editor::showSettingsDialog()
+{
+    norvek::tuner::showTunerSettings (&getDialogLayer(), *settingsLink, *this, strings);
+}
+
+void VX750Editor::resizeToDefaultSize()
+{
+    const auto size = norvek::detail::windowSizeFor (layout, panel(), layout.baseWidth());
+    const juce::ScopedValueSetter<bool> fromCode (sizingFromCode, true);
+    setSize (size.x, size.y);
 }
 
 void VX750Editor::updateWindowSize()

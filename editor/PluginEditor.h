@@ -68,6 +68,19 @@ public:
     // to its current scale.
     void updateWindowSize();
 
+    // The source button's menu: "Internal" and "External SC", the current
+    // one ticked; the side-chain is greyed in the standalone application.
+    void openSourceMenu();
+
+    // The cog button's menu: "Settings..." and "About".
+    void showCogMenu();
+
+    // The settings card over the dialog layer (its overlay owns it).
+    void showSettingsDialog();
+
+    // The window back to its default size, 1215 x 392 points.
+    void resizeToDefaultSize();
+
     // Bring the widgets in step with the tuner state (also run every tick).
     void syncFlats();
     void syncStrobe();
@@ -131,6 +144,11 @@ private:
     std::atomic<float>* rawResponse = nullptr;
     std::atomic<float>* rawMute = nullptr;
     std::atomic<float>* rawBypass = nullptr;
+
+    // The settings card's way into this editor. The card lives in the dialog
+    // layer, which goes after this; it calls in only while the editor lives.
+    struct SettingsLink;
+    std::unique_ptr<SettingsLink> settingsLink;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VX750Editor)
 };

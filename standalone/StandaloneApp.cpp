@@ -1,5 +1,7 @@
 #include "StandaloneApp.h"
 
+#include "AudioSettingsCard.h"
+#include "AudioSettingsHook.h"
 #include "CommandLine.h"
 #include "MutedInputWarning.h"
 #include "SettingsFile.h"
@@ -30,6 +32,8 @@ NorvekStandaloneWindow::NorvekStandaloneWindow (const String& title, Colour back
     publishBridge();
     // Canvas editors made from here on carry the muted-input warning.
     norvek::MutedInputWarning::install();
+    // The tuner's settings card offers "Audio Settings..." through this.
+    norvek::tuner::audioSettingsOpener() = [] (Component* parent) { return norvek::showAudioSettings (parent); };
     keepMidiInputs();
 
     if (holder != nullptr && holder->processor != nullptr)

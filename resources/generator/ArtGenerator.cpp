@@ -1,6 +1,7 @@
 // vx-artgen: draws the tuner's art from code and writes it into a folder.
 //
-//   vx-artgen OUT_DIR                    every PNG and SVG of the face
+//   vx-artgen OUT_DIR                    every PNG and SVG of the face, and
+//                                        the maker's logo for the About panel
 //   vx-artgen --preview OUT_DIR [ART]    the whole face composed from the art
 //                                        in ART (default: the source tree's
 //                                        resources/), at the default and the
@@ -10,6 +11,7 @@
 
 #include "ArtTools.h"
 #include "FaceGeometry.h"
+#include "LogoArt.h"
 #include "PanelArt.h"
 #include "PartArt.h"
 #include "Preview.h"
@@ -48,6 +50,7 @@ bool writeArt (const juce::File& dir)
     svg ("note_sharp.svg", noteSharpSvg());
     svg ("note_flat.svg", noteFlatSvg());
     svg ("note_accidentals_text.svg", accidentalsTextSvg());
+    svg ("norvek_logo.svg", makerLogoSvg());
 
     png ("arrow_up.png", stepArrow (true));
     png ("arrow_down.png", stepArrow (false));

@@ -1,5 +1,6 @@
 #include "StandaloneApp.h"
 
+#include "AudioSettingsHook.h"
 #include "StandaloneBridge.h"
 #include "UiBench.h"
 
@@ -161,6 +162,24 @@ TEST (StandaloneWindow, WithoutAnEditorItShowsEmptyWithoutTheFrameConstrainer)
     window->closeButtonPressed();
     window = nullptr;
     EXPECT_EQ (StandaloneBridge::get().deviceManager, nullptr);
+}
+
+TEST (StandaloneWindow, GivesTheTunersSettingsCardItsAudioSettings)
+{
+    auto window = std::make_unique<juce::NorvekStandaloneWindow> ("VX-750 Tuner", juce::Colours::black, makeHolder (true));
+    uitest::pumpPending();
+
+    // The settings card offers "Audio Settings..." only while this is set;
+    // it opens the application's audio settings card over the editor.
+    auto& open = tuner::audioSettingsOpener();
+    ASSERT_TRUE (static_cast<bool> (open));
+    ASSERT_NE (window->getEditor(), nullptr);
+    EXPECT_TRUE (open (window->getEditor()));
+    uitest::pumpPending();
+    EXPECT_NE (uitest::findByTestId (*window, "audio-settings"), nullptr);
+
+    window = nullptr;
+    uitest::pumpPending();
 }
 
 TEST (StandaloneWindow, AFrameOfAPeerWithoutFrameIsEmpty)

@@ -1,0 +1,12 @@
+#include "AudioSettingsHook.h"
+
+namespace norvek::tuner
+{
+
+AudioSettingsOpener& audioSettingsOpener()
+{
+    static AudioSettingsOpener opener;
+    return opener;
+}
+
+} // namespace norvek::tuner
