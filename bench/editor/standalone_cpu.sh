@@ -16,17 +16,7 @@ vx_start_jack
 
 client="VX-750 Tuner"
 settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
-mkdir -p "$(dirname "$settings")"
-cat >"$settings" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
-  </VALUE>
-  <VALUE name="shouldMuteInput" val="0"/>
-</PROPERTIES>
-XML
+vx_seed_jack_settings "$settings" 0
 
 info="$VX_TMP/app.info"
 xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \

@@ -28,16 +28,7 @@ vx_host_env_begin
 vx_start_jack
 
 settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
-mkdir -p "$(dirname "$settings")"
-cat >"$settings" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
-  </VALUE>
-</PROPERTIES>
-XML
+vx_seed_jack_settings "$settings"
 
 # Start-up to the first frame.
 times=()

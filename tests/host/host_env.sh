@@ -83,6 +83,22 @@ vx_start_jack() {
     fi
 }
 
+# Writes the standalone application's settings file at FILE naming JACK and
+# its "system" ports (JUCE lists ALSA first, so a test that wants JACK says
+# so), with "shouldMuteInput" set to MUTE when given.
+# Usage: vx_seed_jack_settings FILE [MUTE]
+vx_seed_jack_settings() {
+    mkdir -p "$(dirname "$1")"
+    {
+        printf '<?xml version="1.0" encoding="UTF-8"?>\n\n<PROPERTIES>\n'
+        printf '  <VALUE name="audioSetup">\n'
+        printf '    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>\n'
+        printf '  </VALUE>\n'
+        [ -z "${2:-}" ] || printf '  <VALUE name="shouldMuteInput" val="%s"/>\n' "$2"
+        printf '</PROPERTIES>\n'
+    } >"$1"
+}
+
 # Whether the JACK port exists now.
 vx_has_port() {
     grep -qxF "$1" <<<"$(jack_lsp 2>/dev/null)"

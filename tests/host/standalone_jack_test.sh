@@ -30,16 +30,7 @@ ports=("$client:in_1" "$client:in_2" "$client:out_1" "$client:out_2")
 # JUCE lists ALSA first: name JACK and its "system" ports in the audio setup
 # the application reads at start.
 settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
-mkdir -p "$(dirname "$settings")"
-cat >"$settings" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
-  </VALUE>
-</PROPERTIES>
-EOF
+vx_seed_jack_settings "$settings"
 
 # Starts the application under xvfb-run; sets app_pid (the application
 # itself, so that signals reach it and not xvfb-run), xvfb_pid, app_display,

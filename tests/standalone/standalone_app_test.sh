@@ -23,17 +23,7 @@ legacy="$HOME/.VX-750 Tuner/VX-750 Tuner.settings"
 
 # Settings that name JACK (JUCE lists ALSA first) and ask for a muted input.
 seed_settings() {
-    mkdir -p "$(dirname "$1")"
-    cat >"$1" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
-  </VALUE>
-  <VALUE name="shouldMuteInput" val="1"/>
-</PROPERTIES>
-XML
+    vx_seed_jack_settings "$1" 1
 }
 
 # Starts the application under xvfb-run with the given arguments; sets

@@ -13,15 +13,6 @@ vx_host_env_begin
 vx_start_jack
 
 settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
-mkdir -p "$(dirname "$settings")"
-cat >"$settings" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
-  </VALUE>
-</PROPERTIES>
-XML
+vx_seed_jack_settings "$settings"
 
 xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$tests"
