@@ -50,7 +50,9 @@ public:
         if (auto* mainWindow = getWindow())
         {
             probe.setBounds (mainWindow->getLocalBounds());
-            mainWindow->addAndMakeVisible (probe);
+            // On top of the window's content, not as its content (debug
+            // builds of the window assert on a plain child otherwise).
+            mainWindow->juce::Component::addAndMakeVisible (probe);
             probe.toFront (false);
         }
     }
