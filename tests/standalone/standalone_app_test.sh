@@ -67,9 +67,13 @@ expect_clean_exit() {
     timeout 15 tail --pid="$app_pid" -f /dev/null || vx_fail "$run: the application did not quit"
     wait "$xvfb_pid" || status=$?
     [ "$status" = 0 ] || vx_fail "$run: the application exited with $status: $(cat "$log")"
-    if grep -qi 'error\|fail\|assert\|exception' "$log"; then
-        vx_fail "$run: the application reported: $(cat "$log")"
-    fi
+    # Debug builds of JUCE log the BadAtom answers to the window-manager
+    # queries that Xvfb, with no window manager, cannot answer; Release
+    # builds ignore the same answers silently.
+    local reported
+    reported="$(grep -i 'error\|fail\|assert\|exception' "$log" \
+        | grep -vxF 'ERROR: X returned BadAtom (invalid Atom parameter) for operation X_GetProperty' || true)"
+    [ -z "$reported" ] || vx_fail "$run: the application reported: $reported"
 }
 
 setting() {
