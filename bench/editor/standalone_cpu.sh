@@ -18,14 +18,9 @@ client="VX-750 Tuner"
 settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
 vx_seed_jack_settings "$settings" 0
 
-info="$VX_TMP/app.info"
-xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
-    bash -c 'printf "%s\n" "$$" >"$1.tmp"; mv "$1.tmp" "$1"; exec "$2"' _ "$info" "$app" \
-    >"$VX_TMP/app.log" 2>&1 &
-vx_track $!
-for _ in $(seq 100); do [ -s "$info" ] && break; sleep 0.1; done
-[ -s "$info" ] || vx_fail "the application did not start: $(cat "$VX_TMP/app.log")"
-app_pid="$(cat "$info")"
+vx_start_xvfb 1600x1000x24
+"$app" >"$VX_TMP/app.log" 2>&1 &
+app_pid=$!
 vx_track "$app_pid"
 
 for _ in $(seq 150); do vx_has_port "$client:in_2" && break; sleep 0.1; done

@@ -9,11 +9,6 @@
 # Usage: standalone_bench.sh <build folder>
 set -euo pipefail
 
-# Everything runs on a private X server.
-if [ -z "${VX_BENCH_IN_XVFB:-}" ]; then
-    VX_BENCH_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" "$0" "$@"
-fi
-
 build="$(cd "${1:-build}" && pwd)"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 app="$build/VX750Tuner_artefacts/Release/Standalone/VX-750 Tuner"
@@ -25,6 +20,8 @@ done
 
 source "$root/tests/host/host_env.sh"
 vx_host_env_begin
+# Everything runs on a private X server.
+vx_start_xvfb 1600x1000x24
 vx_start_jack
 
 settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"

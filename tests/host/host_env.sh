@@ -4,7 +4,8 @@
 #
 # After vx_host_env_begin: $VX_TMP (removed at exit), HOME inside it,
 # vx_fail, vx_start_jack (sets JACK_DEFAULT_SERVER for the clients),
-# vx_track PID (stopped at exit) and vx_stop PID SECONDS.
+# vx_start_xvfb (sets DISPLAY), vx_track PID (stopped at exit) and
+# vx_stop PID SECONDS. vx_tmp_begin does the same without a HOME of its own.
 
 vx_fail() {
     echo "FAIL: $*" >&2
@@ -41,14 +42,45 @@ vx_cleanup() {
     [ -n "${VX_TMP:-}" ] && rm -rf "$VX_TMP"
 }
 
-vx_host_env_begin() {
+# A temporary folder and the cleanup, without a HOME of its own.
+vx_tmp_begin() {
     VX_TMP="$(mktemp -d "${TMPDIR:-/tmp}/vx-host.XXXXXX")"
     trap vx_cleanup EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
+}
+
+vx_host_env_begin() {
+    vx_tmp_begin
     export HOME="$VX_TMP/home"
     mkdir -p "$HOME"
     unset XDG_CONFIG_HOME
+}
+
+# Starts a private X server at the given screen size (WxHxD) and exports
+# DISPLAY for it. Xvfb picks a free display itself (-displayfd), so tests
+# running side by side never race for one, and it is a child of this script,
+# tracked like any other, so it never outlives the test. (xvfb-run can hang
+# for good when its server is ready before it starts waiting for it, and
+# leaves its server behind when it is killed.) -noreset keeps the atoms that
+# vx_close_window --prepare creates when a client leaves.
+vx_start_xvfb() {
+    local size="${1:-1280x800x24}" file
+    file="$(mktemp "$VX_TMP/xvfb.XXXXXX")"
+    Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$file" >"$file.log" 2>&1 &
+    VX_XVFB_PID=$!
+    vx_track "$VX_XVFB_PID"
+    local number=""
+    for _ in $(seq 200); do
+        number="$(head -n 1 "$file")"
+        [[ "$number" =~ ^[0-9]+$ ]] && [ "$(wc -l <"$file")" -ge 1 ] && break
+        number=""
+        kill -0 "$VX_XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$number" ] || vx_fail "Xvfb did not start: $(cat "$file.log")"
+    export DISPLAY=":$number"
+    unset XAUTHORITY
 }
 
 # JACK servers of one user share a registry in shared memory: two dummy
@@ -99,15 +131,21 @@ vx_seed_jack_settings() {
     } >"$1"
 }
 
+# The JACK server's ports, one a line. A client that cannot reach a stuck
+# server gives up rather than hold the test.
+vx_jack_ports() {
+    timeout 10 jack_lsp "$@" 2>/dev/null
+}
+
 # Whether the JACK port exists now.
 vx_has_port() {
-    grep -qxF "$1" <<<"$(jack_lsp 2>/dev/null)"
+    grep -qxF "$1" <<<"$(vx_jack_ports || true)"
 }
 
 # Fails unless every named JACK port exists.
 vx_expect_ports() {
     local ports port
-    ports="$(jack_lsp)"
+    ports="$(vx_jack_ports)" || vx_fail "jack_lsp could not list the ports"
     for port in "$@"; do
         grep -qxF "$port" <<<"$ports" || vx_fail "JACK port '$port' missing; ports: $(tr '\n' ' ' <<<"$ports")"
     done

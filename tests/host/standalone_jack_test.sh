@@ -32,28 +32,17 @@ ports=("$client:in_1" "$client:in_2" "$client:out_1" "$client:out_2")
 settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
 vx_seed_jack_settings "$settings"
 
-# Starts the application under xvfb-run; sets app_pid (the application
-# itself, so that signals reach it and not xvfb-run), xvfb_pid, app_display,
-# app_xauthority and log.
+# Both runs use one private X server, on which the window-manager atoms for
+# a close from outside exist (vx_close_window).
+vx_start_xvfb 1280x800x24
+"$close_window" --prepare || vx_fail "vx_close_window --prepare failed"
+
+# Starts the application; sets app_pid and log.
 start_app() {
     local run="$1"
     log="$VX_TMP/standalone-$run.log"
-    local info="$VX_TMP/standalone-$run.info"
-    xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
-        bash -c '"$3" --prepare || exit 1
-                 printf "%s\n%s\n%s\n" "$$" "$DISPLAY" "${XAUTHORITY:-}" >"$1.tmp"; mv "$1.tmp" "$1"
-                 exec "$2"' \
-        _ "$info" "$app" "$close_window" >"$log" 2>&1 &
-    xvfb_pid=$!
-    vx_track "$xvfb_pid"
-
-    for _ in $(seq 100); do
-        [ -s "$info" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -s "$info" ] || vx_fail "run $run: the application did not start: $(cat "$log")"
-    { read -r app_pid; read -r app_display; read -r app_xauthority; } <"$info"
+    "$app" >"$log" 2>&1 &
+    app_pid=$!
     vx_track "$app_pid"
 }
 
@@ -61,7 +50,7 @@ start_app() {
 # dummy device, then lets it run for five seconds.
 expect_running() {
     local run="$1" opened=0
-    for _ in $(seq 150); do
+    for _ in $(seq 300); do
         if vx_has_port "$client:out_2"; then
             opened=1
             break
@@ -73,7 +62,7 @@ expect_running() {
     vx_expect_ports "${ports[@]}"
 
     local connections
-    connections="$(jack_lsp -c "$client:out_1")"
+    connections="$(vx_jack_ports -c "$client:out_1")"
     grep -qxF "   system:playback_1" <<<"$connections" || vx_fail "run $run: out_1 plays nowhere: $connections"
 
     sleep 5
@@ -87,7 +76,7 @@ expect_running() {
 expect_clean_exit() {
     local run="$1" how="$2" status=0
     timeout 15 tail --pid="$app_pid" -f /dev/null || vx_fail "run $run: the application did not quit on $how"
-    wait "$xvfb_pid" || status=$?
+    wait "$app_pid" || status=$?
     [ "$status" = 0 ] || vx_fail "run $run: the application exited with $status: $(cat "$log")"
     # JUCE's debug builds (the sanitizer builds) log every X error. Without a
     # window manager Xvfb has none of the window-manager atoms JUCE asks
@@ -97,7 +86,7 @@ expect_clean_exit() {
     reported="$(grep -i 'error\|fail\|assert\|exception' "$log" \
         | grep -vxF 'ERROR: X returned BadAtom (invalid Atom parameter) for operation X_GetProperty' || true)"
     [ -z "$reported" ] || vx_fail "run $run: the application reported: $reported"
-    grep -qF "$client:" <<<"$(jack_lsp)" && vx_fail "run $run: the application's JACK ports are still there"
+    grep -qF "$client:" <<<"$(vx_jack_ports)" && vx_fail "run $run: the application's JACK ports are still there"
     echo "run $run: the application quit on $how with exit code 0"
 }
 
@@ -110,7 +99,7 @@ saved_state() {
 # Run 1: closed through its window.
 start_app 1
 expect_running 1
-DISPLAY="$app_display" XAUTHORITY="$app_xauthority" "$close_window" "$title" \
+"$close_window" "$title" \
     || vx_fail "run 1: could not ask the window to close"
 expect_clean_exit 1 "a close of its window"
 

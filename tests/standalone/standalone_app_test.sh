@@ -26,46 +26,45 @@ seed_settings() {
     vx_seed_jack_settings "$1" 1
 }
 
-# Starts the application under xvfb-run with the given arguments; sets
-# app_pid, xvfb_pid, app_display, app_xauthority and log.
+# Every run of the application uses one private X server, on which the
+# window-manager atoms for a close from outside exist (vx_close_window).
+vx_start_xvfb 1280x800x24
+"$close_window" --prepare || vx_fail "vx_close_window --prepare failed"
+
+# Starts the application with the given arguments; sets app_pid and log.
 start_app() {
     local run="$1"
     shift
     log="$VX_TMP/app-$run.log"
-    local info="$VX_TMP/app-$run.info"
-    xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
-        bash -c '"$3" --prepare || exit 1
-                 printf "%s\n%s\n%s\n" "$$" "$DISPLAY" "${XAUTHORITY:-}" >"$1.tmp"; mv "$1.tmp" "$1"
-                 shift 3; exec "$@"' \
-        _ "$info" "$app" "$close_window" "$app" "$@" >"$log" 2>&1 &
-    xvfb_pid=$!
-    vx_track "$xvfb_pid"
-
-    for _ in $(seq 100); do
-        [ -s "$info" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -s "$info" ] || vx_fail "$run: the application did not start: $(cat "$log")"
-    { read -r app_pid; read -r app_display; read -r app_xauthority; } <"$info"
+    echo "$(date +%T) $run: starting"
+    "$app" "$@" >"$log" 2>&1 &
+    app_pid=$!
     vx_track "$app_pid"
 }
 
 wait_for_ports() {
     local run="$1"
-    for _ in $(seq 150); do
+    for _ in $(seq 300); do
         vx_has_port "$client:in_1" && return 0
         kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.1
     done
-    vx_fail "$run: the application opened no JACK device: $(cat "$log")"
+    vx_fail "$run: the application opened no JACK device: $(cat "$log")
+JACK server: $(cat "$VX_TMP"/jackd*.log)"
+}
+
+# Waits up to 15 s for the application to leave; returns its exit status.
+wait_for_exit() {
+    local run="$1" status=0
+    timeout 15 tail --pid="$app_pid" -f /dev/null || vx_fail "$run: the application did not quit"
+    wait "$app_pid" || status=$?
+    return "$status"
 }
 
 # Waits for the application to leave with exit code 0 and without an error.
 expect_clean_exit() {
     local run="$1" status=0
-    timeout 15 tail --pid="$app_pid" -f /dev/null || vx_fail "$run: the application did not quit"
-    wait "$xvfb_pid" || status=$?
+    wait_for_exit "$run" || status=$?
     [ "$status" = 0 ] || vx_fail "$run: the application exited with $status: $(cat "$log")"
     # Debug builds of JUCE log the BadAtom answers to the window-manager
     # queries that Xvfb, with no window manager, cannot answer; Release
@@ -93,9 +92,11 @@ drop_filter_state() {
     sed -i '/<VALUE name="filterState"/d' "$settings"
 }
 
-# 1. No display: a message and a non-zero exit, nothing written.
+# 1. No display: a message and a non-zero exit, nothing written. The display
+#    named is one no server runs (with no DISPLAY at all JUCE tries :0, where
+#    another test's private X server may be running).
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$app" >"$VX_TMP/nodisplay.log" 2>&1 || status=$?
+env -u WAYLAND_DISPLAY DISPLAY=:65000 timeout 20 "$app" >"$VX_TMP/nodisplay.log" 2>&1 || status=$?
 [ "$status" != 0 ] && [ "$status" != 124 ] || vx_fail "without a display the application exited with $status"
 grep -q "needs a display" "$VX_TMP/nodisplay.log" || vx_fail "without a display it said: $(cat "$VX_TMP/nodisplay.log")"
 [ ! -e "$settings" ] || vx_fail "without a display a settings file was written"
@@ -131,7 +132,7 @@ drop_filter_state
 start_app close
 wait_for_ports close
 sleep 1
-DISPLAY="$app_display" XAUTHORITY="$app_xauthority" "$close_window" "$title" || vx_fail "could not ask the window to close"
+"$close_window" "$title" || vx_fail "could not ask the window to close"
 expect_clean_exit close
 expect_saved close
 echo "window close: exit code 0, state saved"
@@ -147,8 +148,7 @@ done
 grep -qxF "norvek: could not pin audio sample rate to 96000 Hz (got 48000 Hz)" "$log" \
     || vx_fail "--audio-sample-rate=96000 said: $(cat "$log")"
 kill -TERM "$app_pid"
-timeout 15 tail --pid="$app_pid" -f /dev/null || vx_fail "rate: the application did not quit"
-wait "$xvfb_pid" || vx_fail "rate: the application exited with an error"
+wait_for_exit rate || vx_fail "rate: the application exited with an error: $(cat "$log")"
 echo "--audio-sample-rate=96000: $(head -n 1 "$log")"
 
 # 6. An absurd rate is refused and the device keeps its own.
@@ -158,8 +158,7 @@ sleep 1
 grep -q "norvek: ignoring --audio-sample-rate=nan" "$log" || vx_fail "--audio-sample-rate=nan said: $(cat "$log")"
 grep -q "could not pin" "$log" && vx_fail "--audio-sample-rate=nan tried to pin: $(cat "$log")"
 kill -TERM "$app_pid"
-timeout 15 tail --pid="$app_pid" -f /dev/null || vx_fail "nan: the application did not quit"
-wait "$xvfb_pid" || true
+wait_for_exit nan || true
 echo "--audio-sample-rate=nan: $(head -n 1 "$log")"
 
 # 7. The JACK server goes away and comes back: the application keeps running
@@ -176,9 +175,8 @@ timeout 15 jack_wait -w >/dev/null 2>&1 || vx_fail "the JACK server did not come
 sleep 2
 kill -0 "$app_pid" 2>/dev/null || vx_fail "the application died when its JACK server came back: $(cat "$log")"
 kill -TERM "$app_pid"
-timeout 15 tail --pid="$app_pid" -f /dev/null || vx_fail "jackgone: the application did not quit"
 status=0
-wait "$xvfb_pid" || status=$?
+wait_for_exit jackgone || status=$?
 [ "$status" = 0 ] || vx_fail "jackgone: the application exited with $status: $(cat "$log")"
 expect_saved jackgone
 echo "JACK server gone and back: still running, quit with 0, settings intact"
@@ -191,8 +189,7 @@ start_app fresh --fresh-state
 sleep 3
 kill -0 "$app_pid" 2>/dev/null || vx_fail "fresh: the application stopped: $(cat "$log")"
 kill -TERM "$app_pid"
-timeout 15 tail --pid="$app_pid" -f /dev/null || vx_fail "fresh: the application did not quit"
-wait "$xvfb_pid" || vx_fail "fresh: the application exited with an error: $(cat "$log")"
+wait_for_exit fresh || vx_fail "fresh: the application exited with an error: $(cat "$log")"
 [ ! -e "$settings" ] || vx_fail "--fresh-state wrote $(cat "$settings")"
 [ ! -e "$HOME/.VX-750 Tuner" ] || vx_fail "--fresh-state wrote a legacy folder"
 echo "--fresh-state: no settings file written"

@@ -15,4 +15,5 @@ vx_start_jack
 settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
 vx_seed_jack_settings "$settings"
 
-xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$tests"
+vx_start_xvfb 1600x1200x24
+"$tests"
