@@ -58,29 +58,39 @@ vx_host_env_begin() {
 }
 
 # Starts a private X server at the given screen size (WxHxD) and exports
-# DISPLAY for it. Xvfb picks a free display itself (-displayfd), so tests
-# running side by side never race for one, and it is a child of this script,
-# tracked like any other, so it never outlives the test. (xvfb-run can hang
-# for good when its server is ready before it starts waiting for it, and
-# leaves its server behind when it is killed.) -noreset keeps the atoms that
+# DISPLAY for it. The display number is drawn from 100-899, away from :0,
+# which JUCE falls back to when DISPLAY is unset and where the headless tests
+# must find no server; a number another server holds makes Xvfb quit at once,
+# and the next number is tried. Xvfb says on a file descriptor when it
+# accepts clients (-displayfd), and it is a child of this script, tracked
+# like any other, so it never outlives the test. (xvfb-run can hang for good
+# when its server is ready before it starts waiting for it, and leaves its
+# server behind when it is killed.) -noreset keeps the atoms that
 # vx_close_window --prepare creates when a client leaves.
 vx_start_xvfb() {
-    local size="${1:-1280x800x24}" file
-    file="$(mktemp "$VX_TMP/xvfb.XXXXXX")"
-    Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$file" >"$file.log" 2>&1 &
-    VX_XVFB_PID=$!
-    vx_track "$VX_XVFB_PID"
-    local number=""
-    for _ in $(seq 200); do
-        number="$(head -n 1 "$file")"
-        [[ "$number" =~ ^[0-9]+$ ]] && [ "$(wc -l <"$file")" -ge 1 ] && break
-        number=""
-        kill -0 "$VX_XVFB_PID" 2>/dev/null || break
-        sleep 0.1
+    local size="${1:-1280x800x24}" file number pid ready
+    for _ in $(seq 30); do
+        number=$((100 + RANDOM % 800))
+        file="$(mktemp "$VX_TMP/xvfb.XXXXXX")"
+        Xvfb ":$number" -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$file" >"$file.log" 2>&1 &
+        pid=$!
+        ready=""
+        for _ in $(seq 200); do
+            [ "$(head -n 1 "$file")" = "$number" ] && { ready=1; break; }
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -n "$ready" ]; then
+            VX_XVFB_PID="$pid"
+            vx_track "$pid"
+            export DISPLAY=":$number"
+            unset XAUTHORITY
+            return 0
+        fi
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
-    [ -n "$number" ] || vx_fail "Xvfb did not start: $(cat "$file.log")"
-    export DISPLAY=":$number"
-    unset XAUTHORITY
+    vx_fail "Xvfb did not start: $(cat "$file.log")"
 }
 
 # JACK servers of one user share a registry in shared memory: two dummy
