@@ -54,3 +54,12 @@ vx_build() {
     cmake -S "$root" -B "$VX_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
     cmake --build "$VX_BUILD_DIR" --parallel "$(nproc)"
 }
+
+# Makes the tests find no display, on a desktop too: the headless tests
+# check what happens without one, and JUCE falls back to :0 when DISPLAY is
+# unset, so DISPLAY names a display no server runs. The window tests start
+# X servers of their own.
+vx_hide_display() {
+    export DISPLAY=:65000
+    unset WAYLAND_DISPLAY
+}
