@@ -66,6 +66,9 @@ int main (int argc, char** argv)
     increment = 2.0 * M_PI * frequency / (double) jack_get_sample_rate (client);
     port = jack_port_register (client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     jack_set_process_callback (client, process, nullptr);
+    // Ends with its server, so that a tone whose test died without stopping
+    // it does not outlive the test (every test stops its server).
+    jack_on_shutdown (client, [] (void*) { std::_Exit (0); }, nullptr);
 
     if (port == nullptr || jack_activate (client) != 0)
     {
