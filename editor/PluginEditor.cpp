@@ -276,8 +276,15 @@ VX750Editor::VX750Editor (VX750Processor& p)
         muteButton.setTooltip (tip);
         muteButton.setDescription (tip);
     }
-    // The click itself switches "mute" through the attachment.
-    muteButton.onClick = [this] { releaseAutoMute(); };
+    // The click itself switches "mute" through the attachment. The attachment
+    // also fires onClick whenever it writes "mute" into the toggle state (an
+    // echo of the value, or the host's change), and the toggle shows the
+    // automatic mute as on: only the user's click ends the automatic mute.
+    muteButton.onClick = [this]
+    {
+        if (muteButton.isUserClick())
+            releaseAutoMute();
+    };
 
     surface.addAndMakeVisible (strobeButton);
     strobeButton.setBounds (kStrobe);

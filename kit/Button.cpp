@@ -68,8 +68,15 @@ private:
                                                                [&b] { b.triggerClick(); });
 
         if (b.isToggleable())
-            actions = actions.addAction (juce::AccessibilityActionType::toggle,
-                                         [&b] { b.setToggleState (! b.getToggleState(), juce::sendNotification); });
+            actions = actions.addAction (juce::AccessibilityActionType::toggle, [&b]
+            {
+                const auto toggle = [&b] { b.setToggleState (! b.getToggleState(), juce::sendNotification); };
+
+                if (auto* kitButton = dynamic_cast<norvek::Button*> (&b))
+                    kitButton->asUserClick (toggle);
+                else
+                    toggle();
+            });
 
         return actions;
     }
@@ -115,7 +122,7 @@ void Button::mouseDown (const juce::MouseEvent& e)
     ignoredPress = detail::ignoresPress (e.mods);
 
     if (! ignoredPress)
-        juce::Button::mouseDown (e);
+        asUserClick ([&] { juce::Button::mouseDown (e); });
 }
 
 void Button::mouseDrag (const juce::MouseEvent& e)
@@ -132,7 +139,12 @@ void Button::mouseUp (const juce::MouseEvent& e)
         return;
     }
 
-    juce::Button::mouseUp (e);
+    asUserClick ([&] { juce::Button::mouseUp (e); });
+}
+
+void Button::handleCommandMessage (int commandId)
+{
+    asUserClick ([&] { juce::Button::handleCommandMessage (commandId); });
 }
 
 bool Button::keyPressed (const juce::KeyPress& key)

@@ -37,8 +37,33 @@ public:
     // The current press is ignored (Ctrl and Cmd held, macOS).
     bool ignoredPress = false;
 
+    // Whether the click being delivered to the listeners and onClick comes
+    // from the user: a pointer click, Return or Space, or an assistive press
+    // or toggle. False when code sets the toggle state with a notification,
+    // as a parameter attachment does whenever it writes its parameter's
+    // value into the button.
+    bool isUserClick() const noexcept { return userClicks > 0; }
+
+    // Runs fn as the user's click (isUserClick() is true inside it); fn may
+    // delete the button.
+    template <typename Fn>
+    void asUserClick (Fn&& fn)
+    {
+        const juce::Component::SafePointer<Button> alive (this);
+        ++userClicks;
+        fn();
+        if (alive != nullptr)
+            --userClicks;
+    }
+
+protected:
+    // Clicks from Return, Space and assistive presses arrive here.
+    void handleCommandMessage (int commandId) override;
+
 private:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+    int userClicks = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Button)
 };

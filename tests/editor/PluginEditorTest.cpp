@@ -186,6 +186,35 @@ TEST_F (PluginEditorTest, ClickingMuteReleasesTheAutomaticMute)
     EXPECT_FALSE (mute->getToggleState());
 }
 
+// The mute button's attachment writes "mute" into the toggle state, which
+// shows the automatic mute as on; neither an echo of the value (JUCE's first
+// update of an attachment made off the message thread, as a Linux VST3 host
+// does, arrives late) nor the host switching "mute" on and off again ends it.
+TEST_F (PluginEditorTest, TheAttachmentsUpdatesLeaveTheAutomaticMuteEngaged)
+{
+    processor->tunerState.muteWhileOpen.set (true);
+    auto editor = openEditor (*processor);
+    ASSERT_TRUE (processor->autoMute.load());
+
+    auto* mute = dynamic_cast<juce::Button*> (findById (*editor, "mute"));
+    ASSERT_NE (mute, nullptr);
+    editor->tickNow();
+    ASSERT_TRUE (mute->getToggleState());
+
+    setRaw ("mute", 0.0f);
+    deliverPending();
+    EXPECT_TRUE (processor->autoMute.load());
+
+    setRaw ("mute", 1.0f);
+    deliverPending();
+    editor->tickNow();
+    setRaw ("mute", 0.0f);
+    deliverPending();
+    EXPECT_TRUE (processor->autoMute.load());
+    editor->tickNow();
+    EXPECT_TRUE (mute->getToggleState());
+}
+
 TEST_F (PluginEditorTest, MuteOnOpenEngagesNothingOverMuteOrInTheStandalone)
 {
     processor->tunerState.muteWhileOpen.set (true);

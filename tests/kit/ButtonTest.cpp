@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace juce
 {
 // JUCE's own dispatch step (Linux message loop); modal loops are off in this build.
@@ -75,6 +77,48 @@ TEST_F (ButtonTest, ACtrlPressIsNotSwallowedOffMacOS)
     EXPECT_FALSE (button.ignoredPress);
     EXPECT_TRUE (button.isDown());
    #endif
+}
+
+// Listeners and onClick can tell the user's clicks from code that sets the
+// toggle state with a notification (a parameter attachment does so whenever
+// it writes its parameter's value).
+TEST_F (ButtonTest, ClicksSayWhetherTheUserMadeThem)
+{
+    button.setClickingTogglesState (true);
+    button.setVisible (true);
+    std::vector<bool> fromUser;
+    button.onClick = [&] { fromUser.push_back (button.isUserClick()); };
+    auto handler = detail::makeButtonAccessibilityHandler (button);
+
+    test::SyntheticMouse mouse (button);
+    mouse.press ({ 10.0f, 10.0f });
+    mouse.release ({ 10.0f, 10.0f });
+    EXPECT_TRUE (button.keyPressed (KeyPress (KeyPress::spaceKey)));
+    deliverPendingClicks();
+    ASSERT_TRUE (handler->getActions().invoke (juce::AccessibilityActionType::press));
+    deliverPendingClicks();
+    ASSERT_TRUE (handler->getActions().invoke (juce::AccessibilityActionType::toggle));
+    EXPECT_EQ (fromUser, (std::vector<bool> { true, true, true, true }));
+
+    fromUser.clear();
+    button.setToggleState (! button.getToggleState(), juce::sendNotificationSync);
+    button.setToggleState (! button.getToggleState(), juce::sendNotification);
+    EXPECT_EQ (fromUser, (std::vector<bool> { false, false }));
+    EXPECT_FALSE (button.isUserClick());
+}
+
+TEST_F (ButtonTest, AButtonMayDeleteItselfOnTheUsersClick)
+{
+    auto* owned = new PlainButton();
+    owned->setBounds (0, 0, 80, 30);
+    owned->setVisible (true);
+    bool deleted = false;
+    owned->onClick = [&] { delete owned; deleted = true; };
+
+    test::SyntheticMouse mouse (*owned);
+    mouse.press ({ 10.0f, 10.0f });
+    mouse.release ({ 10.0f, 10.0f });
+    EXPECT_TRUE (deleted);
 }
 
 //==============================================================================
