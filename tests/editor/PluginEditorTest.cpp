@@ -27,13 +27,27 @@ void deliverPending()
     }
 }
 
+//==============================================================================
+juce::Component* findById (juce::Component& root, juce::StringRef id)
+{
+    if (norvek::e2e::testId (root) == id)
+        return &root;
+
+    for (auto* child : root.getChildren())
+        if (auto* found = findById (*child, id))
+            return found;
+
+    return nullptr;
+}
+
 class PluginEditorTest : public ::testing::Test
 {
 protected:
     PluginEditorTest()
     {
-        // No X server: what the LV2 build step sees on a build machine.
-        ::unsetenv ("DISPLAY");
+        // No X server: what the LV2 build step sees on a build machine. With
+        // no DISPLAY at all JUCE would try :0, where a desktop may run.
+        ::setenv ("DISPLAY", ":65000", 1);
         juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         processor = std::make_unique<VX750Processor>();
     }
@@ -48,6 +62,24 @@ protected:
     std::unique_ptr<VX750Editor> openEditor (VX750Processor& p)
     {
         return std::unique_ptr<VX750Editor> (dynamic_cast<VX750Editor*> (p.createEditor()));
+    }
+
+    // Turns "Mute On Open" on and opens an editor, whose automatic mute is
+    // then engaged and shown on its mute button (returned).
+    juce::Button* openAutoMuted (std::unique_ptr<VX750Editor>& editor)
+    {
+        processor->tunerState.muteWhileOpen.set (true);
+        editor = openEditor (*processor);
+        auto* mute = editor != nullptr ? dynamic_cast<juce::Button*> (findById (*editor, "mute")) : nullptr;
+        EXPECT_TRUE (processor->autoMute.load());
+
+        if (mute != nullptr)
+        {
+            editor->tickNow();
+            EXPECT_TRUE (mute->getToggleState());
+        }
+
+        return mute;
     }
 
     void setRaw (const char* id, float value)
@@ -132,18 +164,6 @@ TEST_F (PluginEditorTest, SwallowsTheCommandDAndNothingElse)
     EXPECT_FALSE (processor->tunerState.strobe.get());
 }
 
-//==============================================================================
-juce::Component* findById (juce::Component& root, juce::StringRef id)
-{
-    if (norvek::e2e::testId (root) == id)
-        return &root;
-
-    for (auto* child : root.getChildren())
-        if (auto* found = findById (*child, id))
-            return found;
-
-    return nullptr;
-}
 
 // "Mute On Open": engaged by an editor in a host with "mute" off, released
 // when that editor closes or its mute button is clicked; never in the
@@ -169,13 +189,9 @@ TEST_F (PluginEditorTest, MuteOnOpenHoldsTheOutputWhileTheEditorIsOpen)
 
 TEST_F (PluginEditorTest, ClickingMuteReleasesTheAutomaticMute)
 {
-    processor->tunerState.muteWhileOpen.set (true);
-    auto editor = openEditor (*processor);
-    ASSERT_TRUE (processor->autoMute.load());
-
-    auto* mute = dynamic_cast<juce::Button*> (findById (*editor, "mute"));
+    std::unique_ptr<VX750Editor> editor;
+    auto* mute = openAutoMuted (editor);
     ASSERT_NE (mute, nullptr);
-    editor->tickNow();
     mute->triggerClick();
     deliverPending();
 
@@ -192,14 +208,9 @@ TEST_F (PluginEditorTest, ClickingMuteReleasesTheAutomaticMute)
 // does, arrives late) nor the host switching "mute" on and off again ends it.
 TEST_F (PluginEditorTest, TheAttachmentsUpdatesLeaveTheAutomaticMuteEngaged)
 {
-    processor->tunerState.muteWhileOpen.set (true);
-    auto editor = openEditor (*processor);
-    ASSERT_TRUE (processor->autoMute.load());
-
-    auto* mute = dynamic_cast<juce::Button*> (findById (*editor, "mute"));
+    std::unique_ptr<VX750Editor> editor;
+    auto* mute = openAutoMuted (editor);
     ASSERT_NE (mute, nullptr);
-    editor->tickNow();
-    ASSERT_TRUE (mute->getToggleState());
 
     setRaw ("mute", 0.0f);
     deliverPending();
