@@ -113,7 +113,8 @@ TEST_F (ButtonTest, AButtonMayDeleteItselfOnTheUsersClick)
     owned->setBounds (0, 0, 80, 30);
     owned->setVisible (true);
     bool deleted = false;
-    owned->onClick = [&] { delete owned; deleted = true; };
+    // Nothing of the closure is touched after the delete, which destroys it.
+    owned->onClick = [&] { deleted = true; delete owned; };
 
     test::SyntheticMouse mouse (*owned);
     mouse.press ({ 10.0f, 10.0f });
