@@ -30,7 +30,11 @@ SettingsCard* showSettings (juce::Component* parent, SettingsSpec spec, Settings
     if (parent == nullptr)
         return nullptr;
 
-    auto owned = std::make_unique<SettingsCard> (std::move (spec), metrics);
+    return showSettingsCard (*parent, std::make_unique<SettingsCard> (std::move (spec), metrics));
+}
+
+SettingsCard* showSettingsCard (juce::Component& parent, std::unique_ptr<SettingsCard> owned)
+{
     auto* card = owned.get();
 
     DialogOverlayOptions options;
@@ -38,7 +42,7 @@ SettingsCard* showSettings (juce::Component* parent, SettingsSpec spec, Settings
     options.closeOnOutsideClick = true;
 
     juce::Component::SafePointer<SettingsCard> safeCard (card);
-    auto* overlay = DialogOverlay::launch (parent, std::move (owned), options, [] {}, [safeCard]
+    auto* overlay = DialogOverlay::launch (&parent, std::move (owned), options, {}, [safeCard]
     {
         if (safeCard != nullptr && safeCard->onClose != nullptr)
             safeCard->onClose();

@@ -122,4 +122,9 @@ struct SettingsCardMetrics
 // nothing shown, when parent is null. Message thread only.
 SettingsCard* showSettings (juce::Component* parent, SettingsSpec spec, SettingsCardMetrics metrics);
 
+// Shows a card made by the caller (a derived card) the way showSettings does,
+// and wires its onClose to end the overlay. Returns the card, now owned by
+// the overlay. Parent must not be null. Message thread only.
+SettingsCard* showSettingsCard (juce::Component& parent, std::unique_ptr<SettingsCard> card);
+
 } // namespace norvek

@@ -80,25 +80,7 @@ AudioSettingsCard* showAudioSettings (juce::Component* parent, juce::AudioDevice
 
     auto owned = std::make_unique<AudioSettingsCard> (deviceManager, std::move (options));
     auto* card = owned.get();
-
-    DialogOverlayOptions overlayOptions;
-    overlayOptions.dimAlpha = 0.65f;
-    overlayOptions.closeOnOutsideClick = true;
-
-    juce::Component::SafePointer<AudioSettingsCard> safeCard (card);
-    auto* overlay = DialogOverlay::launch (parent, std::move (owned), overlayOptions, {}, [safeCard]
-    {
-        if (safeCard != nullptr && safeCard->onClose != nullptr)
-            safeCard->onClose();
-    });
-
-    juce::Component::SafePointer<DialogOverlay> safeOverlay (overlay);
-    card->onClose = [safeOverlay]
-    {
-        if (safeOverlay != nullptr)
-            safeOverlay->exitModalState (0);
-    };
-
+    showSettingsCard (*parent, std::move (owned));
     return card;
 }
 
