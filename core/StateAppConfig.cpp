@@ -1,5 +1,7 @@
 #include "State.h"
 
+#include "GuardedXml.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -14,8 +16,7 @@ namespace
     // config.xml holds one element with a few attributes: a file far larger,
     // or with far more elements, is not one and is left unparsed (JUCE's
     // parser recurses once per level of nesting).
-    constexpr std::size_t maxConfigBytes = 64 * 1024;
-    constexpr int maxConfigElements = 256;
+    constexpr guardedXml::Limits configLimits { 64 * 1024, 256 };
 
     // Calls a function on the message thread at a fixed rate.
     class CallbackTimer : public juce::Timer
@@ -65,15 +66,10 @@ namespace
         const auto time = fs::last_write_time (path, ec);
         v.stamp.modified = ec ? 0 : (std::int64_t) time.time_since_epoch().count();
 
-        if (v.stamp.size > maxConfigBytes)
+        if (v.stamp.size > configLimits.maxBytes)
             return v;
 
-        juce::FileInputStream in (file);
-        if (! in.openedOk())
-            return v;
-
-        in.readIntoMemoryBlock (v.bytes, (::ssize_t) maxConfigBytes + 1);
-        v.readable = v.bytes.getSize() <= maxConfigBytes;
+        v.readable = guardedXml::readRegularFile (file, configLimits.maxBytes, v.bytes) == guardedXml::Outcome::parsed;
         v.stamp.contentHash = hashOf (v.bytes.getData(), v.bytes.getSize());
         return v;
     }
@@ -85,51 +81,11 @@ namespace
             removeText (*child);
     }
 
-    // The file's text, read as juce::XmlDocument reads a file: UTF-16 with its
-    // byte-order mark, or UTF-8 with or without one. Empty when it is neither.
-    juce::String decodeConfig (const juce::MemoryBlock& bytes)
-    {
-        const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
-        const auto size = bytes.getSize();
-
-        const bool utf16 = size >= 2 && ((data[0] == 0xff && data[1] == 0xfe) || (data[0] == 0xfe && data[1] == 0xff));
-        if (utf16)
-            return juce::String::createStringFromData (data, (int) size);
-
-        const bool bom = size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf;
-        const auto* text = reinterpret_cast<const char*> (data) + (bom ? 3 : 0);
-        const auto length = (int) size - (bom ? 3 : 0);
-
-        if (length <= 0 || ! juce::CharPointer_UTF8::isValidString (text, length))
-            return {};
-
-        return juce::String::fromUTF8 (text, length);
-    }
-
-    // JUCE's parser expands entities without limit: a few bytes of nested or
-    // self-referring entity declarations make it loop while memory grows.
-    // config.xml never holds a document type, so one makes the file malformed.
-    bool declaresDocumentType (const juce::String& text)
-    {
-        return text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY");
-    }
-
     // The APPCONFIG tree a file holds, whatever its root element is called;
-    // an invalid tree when it holds none.
+    // an invalid tree when it holds none or is refused unparsed.
     juce::ValueTree parseConfig (const juce::MemoryBlock& bytes)
     {
-        const auto text = decodeConfig (bytes);
-
-        if (text.isEmpty() || declaresDocumentType (text))
-            return {};
-
-        // Every element starts with '<', so this bounds the nesting too.
-        int opening = 0;
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-            if (*p == '<' && ++opening > maxConfigElements)
-                return {};
-
-        const auto xml = juce::XmlDocument::parse (text);
+        const auto xml = guardedXml::parse (bytes, configLimits).xml;
         if (xml == nullptr)
             return {};
 

@@ -1,9 +1,11 @@
 #include "SettingsFile.h"
 
 #include "AppDataDir.h"
+#include "GuardedXml.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace norvek
@@ -46,21 +48,16 @@ juce::PropertiesFile::Options options (const juce::String& applicationName)
 namespace
 {
 
+// The file holds a few values: the device setup, the processor state as
+// Base64 text (a few kilobytes) and two flags.
+constexpr guardedXml::Limits settingsLimits { 1024 * 1024, 1024 };
+
 bool readWhole (const juce::File& file, juce::MemoryBlock& data)
 {
-    juce::FileInputStream in (file);
-
-    if (! in.openedOk())
-        return false;
-
-    // Read to the end whatever the size claims, so that a read error shows
-    // even in a file that reports no length.
-    const auto expected = in.getTotalLength();
-    data.reset();
-    in.readIntoMemoryBlock (data);
-
-    return in.getStatus().wasOk() && (expected <= 0 || (juce::int64) data.getSize() == expected);
+    return guardedXml::readRegularFile (file, settingsLimits.maxBytes, data) == guardedXml::Outcome::parsed;
 }
+
+Verdict refuse (const juce::String& reason) { return { false, reason }; }
 
 // Gives temporary the name target without ever replacing a file of that name.
 bool publishWithoutReplacing (const juce::File& temporary, const juce::File& target)
@@ -77,7 +74,102 @@ bool publishWithoutReplacing (const juce::File& temporary, const juce::File& tar
 
 } // namespace
 
-LegacyMove moveLegacyFile (const juce::File& legacy, const juce::File& target)
+Verdict checkSettings (const juce::MemoryBlock& bytes)
+{
+    if (bytes.isEmpty())
+        return { true, {} };
+
+    const auto document = guardedXml::parse (bytes, settingsLimits);
+
+    if (document.xml == nullptr)
+        return refuse (guardedXml::describe (document.outcome));
+
+    if (! document.xml->hasTagName ("PROPERTIES"))
+        return refuse ("not a settings file");
+
+    for (auto* value : document.xml->getChildWithTagNameIterator ("VALUE"))
+    {
+        if (value->getStringAttribute ("name") != "audioSetup" || value->getFirstChildElement() != nullptr)
+            continue;
+
+        // Stored as text, the setup is parsed again when the device opens: the
+        // same guard holds for it. Text that is no XML at all is only ignored
+        // by the device manager.
+        const auto setup = guardedXml::parse (value->getStringAttribute ("val"), settingsLimits);
+
+        if (setup.outcome != guardedXml::Outcome::parsed && setup.outcome != guardedXml::Outcome::malformed)
+            return refuse (juce::String ("its \"audioSetup\" value ") + guardedXml::describe (setup.outcome));
+    }
+
+    return { true, {} };
+}
+
+Verdict checkSettingsFile (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    const auto read = guardedXml::readRegularFile (file, settingsLimits.maxBytes, bytes);
+
+    if (read == guardedXml::Outcome::missing)
+        return { true, {} };
+
+    if (read != guardedXml::Outcome::parsed)
+        return refuse (guardedXml::describe (read));
+
+    return checkSettings (bytes);
+}
+
+juce::File keepRefused (const juce::File& file)
+{
+    const auto folder = file.getParentDirectory();
+
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const auto aside = folder.getNonexistentChildFile (file.getFileName(), ".refused", false);
+
+        // rename(2) would replace a file that appeared meanwhile; RENAME_NOREPLACE
+        // never does.
+        const auto* from = file.getFullPathName().toRawUTF8();
+        const auto* to = aside.getFullPathName().toRawUTF8();
+
+        if (::renameat2 (AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+            return aside;
+
+        // A file system without that flag: a second name, then drop the first.
+        if (errno == EINVAL && ::link (from, to) == 0)
+            return ::unlink (from) == 0 ? aside : juce::File();
+
+        if (errno != EEXIST)
+            return {};
+    }
+
+    return {};
+}
+
+bool admitSettingsFile (const juce::File& file, std::FILE* report)
+{
+    const auto verdict = checkSettingsFile (file);
+
+    if (verdict.accepted)
+        return true;
+
+    const auto aside = keepRefused (file);
+
+    if (report != nullptr)
+    {
+        if (aside != juce::File())
+            std::fprintf (report, "norvek: refused the settings file %s (%s); kept it as %s and started with default settings\n",
+                          file.getFullPathName().toRawUTF8(), verdict.reason.toRawUTF8(), aside.getFullPathName().toRawUTF8());
+        else
+            std::fprintf (report, "norvek: refused the settings file %s (%s); it could not be renamed, so this run neither reads nor writes settings\n",
+                          file.getFullPathName().toRawUTF8(), verdict.reason.toRawUTF8());
+
+        std::fflush (report);
+    }
+
+    return aside != juce::File();
+}
+
+LegacyMove moveLegacyFile (const juce::File& legacy, const juce::File& target, juce::String* reason)
 {
     if (! legacy.existsAsFile())
         return LegacyMove::nothingToMove;
@@ -85,12 +177,39 @@ LegacyMove moveLegacyFile (const juce::File& legacy, const juce::File& target)
     if (target.exists())
         return LegacyMove::targetExists;
 
-    target.getParentDirectory().createDirectory();
-
     juce::MemoryBlock data;
 
-    if (! readWhole (legacy, data))
-        return LegacyMove::failed;
+    switch (const auto read = guardedXml::readRegularFile (legacy, settingsLimits.maxBytes, data))
+    {
+        case guardedXml::Outcome::parsed:
+            break;
+
+        case guardedXml::Outcome::missing:
+            return LegacyMove::nothingToMove;
+
+        case guardedXml::Outcome::notRegularFile:
+        case guardedXml::Outcome::tooLarge:
+            if (reason != nullptr)
+                *reason = guardedXml::describe (read);
+            return LegacyMove::refused;
+
+        case guardedXml::Outcome::unreadable:
+        case guardedXml::Outcome::notText:
+        case guardedXml::Outcome::documentType:
+        case guardedXml::Outcome::tooManyElements:
+        case guardedXml::Outcome::malformed:
+            return LegacyMove::failed;
+    }
+
+    if (const auto verdict = checkSettings (data); ! verdict.accepted)
+    {
+        if (reason != nullptr)
+            *reason = verdict.reason;
+
+        return LegacyMove::refused;
+    }
+
+    target.getParentDirectory().createDirectory();
 
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
 

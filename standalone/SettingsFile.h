@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <cstdio>
+
 // Where the standalone application keeps its settings file ("audioSetup",
 // "shouldMuteInput", "filterState") and the move of a file left at the old
 // location.
@@ -28,20 +30,54 @@ juce::PropertiesFile::Options options (const juce::String& applicationName);
 // platform, ~/.<application>/<application>.settings.
 juce::PropertiesFile::Options legacyOptions (const juce::String& applicationName);
 
+// Whether a settings file's bytes may be handed to JUCE's properties file,
+// which parses it unguarded: well-formed XML under the size and element
+// limits, with no document type or entity declaration, whose root is
+// PROPERTIES and whose "audioSetup" value passes the same guard (the device
+// manager parses it again later). An empty file holds nothing to lose and
+// is accepted.
+struct Verdict
+{
+    bool accepted = false;
+    juce::String reason; // why it was refused; empty when accepted
+};
+
+// Any thread.
+Verdict checkSettings (const juce::MemoryBlock& bytes);
+
+// Any thread. A missing file is accepted; a FIFO, device or folder is not.
+Verdict checkSettingsFile (const juce::File& file);
+
+// Renames a refused file to "<name>.refused" beside it (or the first free
+// "<name>N.refused"), never replacing another file. Returns the new name,
+// or juce::File() when it could not be renamed. Message thread.
+juce::File keepRefused (const juce::File& file);
+
+// Checks the settings file before JUCE opens it. A refused file is renamed
+// aside with keepRefused and one line on report says so. Returns whether the
+// settings may be opened: false only when a refused file could not be moved
+// aside, so that it is neither parsed nor overwritten. Message thread,
+// before the settings are opened.
+bool admitSettingsFile (const juce::File& file, std::FILE* report = stderr);
+
 enum class LegacyMove
 {
     nothingToMove, // no legacy file
     targetExists,  // both stay; the legacy file is never read
     moved,         // the target holds the legacy file's bytes; the legacy file is gone
-    failed         // unreadable legacy file or unwritable target: the legacy file stays, no target
+    failed,        // unreadable legacy file or unwritable target: the legacy file stays, no target
+    refused        // not a regular file, too large, or refused by checkSettings: left where it is
 };
 
 // Moves the legacy file to target when the legacy file exists and target does
-// not. The bytes go to a temporary file beside target, are flushed to disk and
-// read back, and only then take target's name (never replacing a file that
-// appeared meanwhile); the legacy file is deleted only after that.
+// not. Only a regular file whose bytes checkSettings accepts is moved;
+// anything else is not even opened for reading when it is not a regular
+// file. The bytes go to a temporary file beside target, are flushed to disk
+// and read back, and only then take target's name (never replacing a file
+// that appeared meanwhile); the legacy file is deleted only after that.
+// reason, when given, receives why a file was refused.
 // Message thread, before the settings are opened.
-LegacyMove moveLegacyFile (const juce::File& legacy, const juce::File& target);
+LegacyMove moveLegacyFile (const juce::File& legacy, const juce::File& target, juce::String* reason = nullptr);
 
 } // namespace standaloneSettings
 } // namespace norvek

@@ -169,8 +169,17 @@ NorvekStandaloneApp::NorvekStandaloneApp()
 {
     const auto name = getApplicationName();
     const auto options = norvek::standaloneSettings::options (name);
-    norvek::standaloneSettings::moveLegacyFile (norvek::standaloneSettings::legacyOptions (name).getDefaultFile(),
-                                                options.getDefaultFile());
+    const auto legacy = norvek::standaloneSettings::legacyOptions (name).getDefaultFile();
+    juce::String refusal;
+
+    if (norvek::standaloneSettings::moveLegacyFile (legacy, options.getDefaultFile(), &refusal)
+        == norvek::standaloneSettings::LegacyMove::refused)
+    {
+        std::fprintf (stderr, "norvek: left the old settings file %s where it is (%s)\n",
+                      legacy.getFullPathName().toRawUTF8(), refusal.toRawUTF8());
+        std::fflush (stderr);
+    }
+
     properties.setStorageParameters (options);
 }
 
@@ -219,8 +228,12 @@ void NorvekStandaloneApp::initialise (const String&)
             app->systemRequestedQuit();
     });
 
+    // JUCE parses the settings file unguarded: a refused one is moved aside
+    // (or, when it cannot be, left unread and unwritten) before it opens it.
     const auto fresh = norvek::detail::hasFreshState (getCommandLineParameterArray());
-    auto* settings = fresh ? nullptr : properties.getUserSettings();
+    const auto admitted = ! fresh && norvek::standaloneSettings::admitSettingsFile (
+                                         norvek::standaloneSettings::options (getApplicationName()).getDefaultFile());
+    auto* settings = admitted ? properties.getUserSettings() : nullptr;
 
     auto holder = std::make_unique<StandalonePluginHolder> (settings, false, String(), nullptr,
                                                             Array<StandalonePluginHolder::PluginInOuts>(), false);

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace norvek
@@ -32,6 +38,184 @@ TEST (SettingsFileLocation, IsInTheProductFolderUnderConfig)
     EXPECT_EQ (options.millisecondsBeforeSaving, 3000);
     EXPECT_EQ (options.storageFormat, juce::PropertiesFile::storeAsXML);
     EXPECT_EQ (options.processLock, nullptr);
+}
+
+// Bytes given as text; UTF-16 variants are made from the same text.
+juce::MemoryBlock bytesOf (const std::string& text)
+{
+    return { text.data(), text.size() };
+}
+
+juce::MemoryBlock utf16le (const std::string& text)
+{
+    juce::MemoryBlock block;
+    const std::uint8_t bom[] = { 0xff, 0xfe };
+    block.append (bom, 2);
+    for (const auto c : text)
+    {
+        const char pair[] = { c, 0 };
+        block.append (pair, 2);
+    }
+    return block;
+}
+
+const std::string goodSettings =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+    "  <VALUE name=\"audioSetup\">\n    <DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\"/>\n  </VALUE>\n"
+    "  <VALUE name=\"shouldMuteInput\" val=\"0\"/>\n  <VALUE name=\"filterState\" val=\"12.AAAA\"/>\n</PROPERTIES>\n";
+
+// An entity whose value holds a ';' before an '&': JUCE 7 expands it forever.
+const std::string loopingEntity =
+    "<?xml version=\"1.0\"?><!DOCTYPE PROPERTIES [<!ENTITY e \"abc;&\">]>"
+    "<PROPERTIES><VALUE name=\"filterState\" val=\"&e;\"/></PROPERTIES>";
+
+std::string nested (int depth)
+{
+    std::string text = "<PROPERTIES>";
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text + "</PROPERTIES>";
+}
+
+TEST (SettingsCheck, AcceptsWhatTheApplicationWritesAndNothingElse)
+{
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+        bool accepted;
+    };
+
+    const Case cases[] = {
+        { "a settings file as JUCE writes it", bytesOf (goodSettings), true },
+        { "the same with a UTF-8 byte-order mark", bytesOf ("\xef\xbb\xbf" + goodSettings), true },
+        { "the same in UTF-16", utf16le (goodSettings), true },
+        { "an empty file (nothing to lose)", {}, true },
+        { "an audio setup kept as text", bytesOf ("<PROPERTIES><VALUE name=\"audioSetup\" val=\"&lt;DEVICESETUP/&gt;\"/></PROPERTIES>"), true },
+        { "an audio setup that is no XML", bytesOf ("<PROPERTIES><VALUE name=\"audioSetup\" val=\"ALSA\"/></PROPERTIES>"), true },
+        { "an entity that expands forever", bytesOf (loopingEntity), false },
+        { "nested entities",
+          bytesOf ("<!DOCTYPE a [<!ENTITY b \"&c;&c;\"><!ENTITY c \"&b;&b;\">]><PROPERTIES x=\"&b;\"/>"), false },
+        { "a document type in lower case", bytesOf ("<!doctype PROPERTIES><PROPERTIES/>"), false },
+        { "an entity after a byte-order mark", bytesOf ("\xef\xbb\xbf<!ENTITY e \"x\"><PROPERTIES/>"), false },
+        { "a document type in UTF-16", utf16le (loopingEntity), false },
+        { "a document type in the audio setup's text",
+          bytesOf ("<PROPERTIES><VALUE name=\"audioSetup\" val=\"&lt;!DOCTYPE a [&lt;!ENTITY e &quot;abc;&amp;&quot;&gt;]&gt;&lt;a b=&quot;&amp;e;&quot;/&gt;\"/></PROPERTIES>"),
+          false },
+        { "deep nesting", bytesOf (nested (5000)), false },
+        { "more than a megabyte", bytesOf ("<PROPERTIES><VALUE name=\"x\" val=\"" + std::string (1100000, 'a') + "\"/></PROPERTIES>"), false },
+        { "another document", bytesOf ("<APPCONFIG lastMode=\"0\"/>"), false },
+        { "JUCE's binary format", bytesOf (std::string ("PROP\x01\0\0\0", 8)), false },
+        { "broken UTF-8", bytesOf ("<PROPERTIES x=\"\xff\xfe\xfd\"/>"), false },
+        { "a cut-off file", bytesOf (goodSettings.substr (0, goodSettings.size() / 2)), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto verdict = standaloneSettings::checkSettings (c.bytes);
+        EXPECT_EQ (verdict.accepted, c.accepted) << c.what << ": " << verdict.reason;
+        EXPECT_EQ (verdict.reason.isEmpty(), c.accepted) << c.what;
+    }
+}
+
+class RefusedSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = test::temporaryHome().getNonexistentChildFile ("refused", {}, false);
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+        file = folder.getChildFile ("VX-750 Tuner.settings");
+    }
+
+    void TearDown() override { folder.deleteRecursively (false); }
+
+    juce::String admit()
+    {
+        std::FILE* report = std::tmpfile();
+        admitted = standaloneSettings::admitSettingsFile (file, report);
+        std::rewind (report);
+        std::string text;
+        for (int c; (c = std::fgetc (report)) != EOF;)
+            text += (char) c;
+        std::fclose (report);
+        return text;
+    }
+
+    juce::File folder, file;
+    bool admitted = false;
+};
+
+TEST_F (RefusedSettings, AHostileFileIsKeptBesideAndReportedOnce)
+{
+    ASSERT_TRUE (file.replaceWithData (loopingEntity.data(), loopingEntity.size()));
+    // An earlier refusal keeps its name too.
+    const auto earlier = folder.getChildFile ("VX-750 Tuner.settings.refused");
+    ASSERT_TRUE (earlier.replaceWithText ("earlier"));
+
+    const auto report = admit();
+
+    EXPECT_TRUE (admitted);
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (earlier.loadFileAsString(), "earlier");
+
+    const auto kept = folder.getChildFile ("VX-750 Tuner.settings2.refused");
+    juce::MemoryBlock keptBytes;
+    ASSERT_TRUE (kept.loadFileAsData (keptBytes));
+    EXPECT_EQ (keptBytes, bytesOf (loopingEntity));
+
+    EXPECT_EQ (report, "norvek: refused the settings file " + file.getFullPathName()
+                           + " (declares a document type or entities); kept it as " + kept.getFullPathName()
+                           + " and started with default settings\n");
+}
+
+TEST_F (RefusedSettings, AGoodOrMissingFileIsLeftAloneAndSaysNothing)
+{
+    EXPECT_EQ (admit(), "");
+    EXPECT_TRUE (admitted);
+    EXPECT_FALSE (file.exists());
+
+    ASSERT_TRUE (file.replaceWithData (goodSettings.data(), goodSettings.size()));
+    EXPECT_EQ (admit(), "");
+    EXPECT_TRUE (admitted);
+    EXPECT_EQ (file.loadFileAsString(), juce::String (goodSettings));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (RefusedSettings, AFifoInItsPlaceIsNeverOpenedForReading)
+{
+    ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+
+    // Opened for reading, a FIFO with no writer would block for good.
+    auto done = std::async (std::launch::async, [this] { return admit(); });
+    if (done.wait_for (std::chrono::seconds (10)) != std::future_status::ready)
+    {
+        ADD_FAILURE() << "the check blocked on a FIFO";
+        const int writer = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY); // lets it go
+        ::close (writer);
+    }
+
+    EXPECT_TRUE (done.get().contains ("(not a regular file)"));
+    EXPECT_TRUE (admitted);
+    EXPECT_FALSE (file.exists());
+}
+
+TEST_F (RefusedSettings, AFileThatCannotBeMovedIsNeitherReadNorWritten)
+{
+    ASSERT_TRUE (file.replaceWithData (loopingEntity.data(), loopingEntity.size()));
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions don't stop root";
+
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0500), 0);
+    const auto report = admit();
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
+
+    EXPECT_FALSE (admitted);
+    EXPECT_TRUE (report.contains ("could not be renamed")) << report;
+    EXPECT_TRUE (file.existsAsFile());
 }
 
 class LegacySettingsMove : public ::testing::Test
@@ -159,6 +343,46 @@ TEST_F (LegacySettingsMove, AnUnwritableTargetFolderKeepsTheLegacyFile)
     EXPECT_EQ (standaloneSettings::moveLegacyFile (legacy, target), LegacyMove::failed);
     EXPECT_EQ (legacy.loadFileAsString(), legacyText);
     EXPECT_TRUE (target.getParentDirectory().existsAsFile());
+}
+
+TEST_F (LegacySettingsMove, OnlyARegularFileOfSaneSizeAndContentMoves)
+{
+    ASSERT_TRUE (legacy.getParentDirectory().createDirectory().wasOk());
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        juce::String reason;
+    };
+
+    const Case cases[] = {
+        { "a FIFO", [this] { ASSERT_EQ (::mkfifo (legacy.getFullPathName().toRawUTF8(), 0600), 0); }, "not a regular file" },
+        { "a link to a device", [this] { ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (legacy, true)); }, "not a regular file" },
+        { "a hostile document", [this] { write (legacy, juce::String (loopingEntity)); }, "declares a document type or entities" },
+        { "a huge file", [this] { write (legacy, juce::String::repeatedString ("a", 2 * 1024 * 1024)); }, "too large" },
+    };
+
+    for (const auto& c : cases)
+    {
+        c.make();
+
+        juce::String reason;
+        auto moved = std::async (std::launch::async, [&] { return standaloneSettings::moveLegacyFile (legacy, target, &reason); });
+        if (moved.wait_for (std::chrono::seconds (10)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << c.what << ": the move blocked";
+            const int writer = ::open (legacy.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+            ::close (writer);
+        }
+
+        EXPECT_EQ (moved.get(), LegacyMove::refused) << c.what;
+        EXPECT_EQ (reason, c.reason) << c.what;
+        EXPECT_FALSE (target.exists()) << c.what;
+        EXPECT_TRUE (legacy.exists()) << c.what;
+        EXPECT_EQ (strays(), 0) << c.what;
+        ASSERT_EQ (::unlink (legacy.getFullPathName().toRawUTF8()), 0);
+    }
 }
 
 } // namespace
