@@ -55,6 +55,12 @@ std::string pinSampleRateQuietly (juce::AudioDeviceManager& deviceManager, doubl
     if (! (rateHz > 0.0))
         return {};
 
+    // With no device open the setup names none: applied as the chosen
+    // device it would replace the saved device (a JACK server that is not
+    // running yet) with empty names, and the next start would open nothing.
+    if (deviceManager.getCurrentAudioDevice() == nullptr)
+        return pinFailureMessage (rateHz, 0.0, "no audio device is open");
+
     auto setup = deviceManager.getAudioDeviceSetup();
 
     if (setup.sampleRate == rateHz)

@@ -20,8 +20,9 @@ double forcedSampleRate();
 
 // Tries to run the open device of deviceManager at rateHz and reports a
 // failure on the standard error stream; nothing happens for a rate of 0 or
-// less or when the device already runs at it. The device keeps whatever rate
-// it ends up at. Message thread (the device restarts synchronously).
+// less or when the device already runs at it. With no device open nothing is
+// tried (the saved device choice stays as it is) and the failure is reported.
+// The device keeps whatever rate it ends up at. Message thread (the device restarts synchronously).
 void pinSampleRate (juce::AudioDeviceManager& deviceManager, double rateHz);
 
 namespace detail

@@ -147,5 +147,30 @@ TEST_F (PinSampleRate, ADeviceThatFailsToReopenGivesTheDriversErrorText)
     EXPECT_TRUE (message.endsWith (" Hz, Device busy)\n")) << message;
 }
 
+// The saved device is missing (a JACK server that is not running): the
+// device manager opens nothing and keeps the saved choice, which a pin must
+// not replace with empty device names.
+TEST_F (PinSampleRate, WithNoDeviceOpenKeepsTheSavedDevice)
+{
+    test::FakeDeviceLog log;
+    juce::AudioDeviceManager manager;
+    manager.addAudioDeviceType (std::make_unique<test::FakeDeviceType> (test::FakeDeviceSpec {}, log));
+    const auto saved = juce::parseXML (R"(<DEVICESETUP deviceType="Fake" audioOutputDeviceName="Gone" )"
+                                       R"(audioInputDeviceName="Gone" audioDeviceRate="48000"/>)");
+    ASSERT_NE (saved, nullptr);
+    manager.initialise (1, 2, saved.get(), false);
+    ASSERT_EQ (manager.getCurrentAudioDevice(), nullptr);
+
+    EXPECT_EQ (detail::pinSampleRateQuietly (manager, 96000.0),
+               "norvek: could not pin audio sample rate to 96000 Hz (got 0 Hz, no audio device is open)\n");
+
+    const auto state = manager.createStateXml();
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->getStringAttribute ("audioOutputDeviceName"), "Gone");
+    EXPECT_EQ (state->getStringAttribute ("audioInputDeviceName"), "Gone");
+    EXPECT_EQ (manager.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (log.opens, 0);
+}
+
 } // namespace
 } // namespace norvek
