@@ -2,9 +2,14 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <semaphore.h>
+#include <thread>
 #include <unistd.h>
 
 namespace norvek
@@ -16,7 +21,11 @@ std::atomic<int> writeEnd { -1 };
 int readEnd = -1;
 struct sigaction previousInt {}, previousTerm {};
 
-extern "C" void onQuitSignal (int)
+// Written by the handler, read by the watchdog: which signal came first.
+std::atomic<int> firstSignal { 0 };
+sem_t wakeWatchdog;
+
+extern "C" void onQuitSignal (int signal)
 {
     const auto savedErrno = errno;
     const char byte = 1;
@@ -24,12 +33,89 @@ extern "C" void onQuitSignal (int)
     if (const auto fd = writeEnd.load(); fd >= 0)
         [[maybe_unused]] const auto written = ::write (fd, &byte, 1);
 
+    int none = 0;
+    if (firstSignal.compare_exchange_strong (none, signal))
+        ::sem_post (&wakeWatchdog);
+
     errno = savedErrno;
+}
+
+void endAsTheSignalWould (int signal)
+{
+    // The handler is this program's; the default action ends the process
+    // with the status a shell reports for that signal.
+    ::signal (signal, SIG_DFL);
+    ::kill (::getpid(), signal);
+    ::_exit (128 + signal);
 }
 
 } // namespace
 
-QuitSignals::QuitSignals (std::function<void()> onQuitRequest) : onQuit (std::move (onQuitRequest))
+struct QuitSignals::Watchdog
+{
+    explicit Watchdog (Options optionsIn) : options (std::move (optionsIn))
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~Watchdog()
+    {
+        stopping = true;
+        ::sem_post (&wakeWatchdog);
+        thread.join();
+    }
+
+    void run()
+    {
+        while (::sem_wait (&wakeWatchdog) != 0 && errno == EINTR) {}
+
+        if (stopping)
+            return;
+
+        timespec deadline {};
+        ::clock_gettime (CLOCK_REALTIME, &deadline);
+        const auto grace = std::max (0, options.graceMilliseconds);
+        deadline.tv_sec += grace / 1000;
+        deadline.tv_nsec += (long) (grace % 1000) * 1000000L;
+        if (deadline.tv_nsec >= 1000000000L)
+        {
+            ++deadline.tv_sec;
+            deadline.tv_nsec -= 1000000000L;
+        }
+
+        // Only the owner's destructor posts again: the application finished.
+        for (;;)
+        {
+            if (::sem_timedwait (&wakeWatchdog, &deadline) == 0)
+                return;
+
+            if (errno == ETIMEDOUT)
+                break;
+        }
+
+        if (stopping)
+            return;
+
+        if (options.lastResort)
+            options.lastResort();
+
+        const auto signal = firstSignal.load();
+        if (options.forceExit)
+            options.forceExit (signal);
+        else
+            endAsTheSignalWould (signal);
+    }
+
+    Options options;
+    std::atomic<bool> stopping { false };
+    std::thread thread;
+};
+
+QuitSignals::QuitSignals (std::function<void()> onQuitRequest) : QuitSignals (std::move (onQuitRequest), Options {})
+{
+}
+
+QuitSignals::QuitSignals (std::function<void()> onQuitRequest, Options options) : onQuit (std::move (onQuitRequest))
 {
     if (writeEnd.load() >= 0)
         return;
@@ -38,6 +124,16 @@ QuitSignals::QuitSignals (std::function<void()> onQuitRequest) : onQuit (std::mo
 
     if (::pipe2 (fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+
+    if (::sem_init (&wakeWatchdog, 0, 0) != 0)
+    {
+        ::close (fds[0]);
+        ::close (fds[1]);
+        return;
+    }
+
+    firstSignal = 0;
+    watchdog = std::make_unique<Watchdog> (std::move (options));
 
     readEnd = fds[0];
     writeEnd = fds[1];
@@ -60,6 +156,8 @@ QuitSignals::~QuitSignals()
 
     ::sigaction (SIGINT, &previousInt, nullptr);
     ::sigaction (SIGTERM, &previousTerm, nullptr);
+    watchdog = nullptr;
+    ::sem_destroy (&wakeWatchdog);
     juce::LinuxEventLoop::unregisterFdCallback (readEnd);
     ::close (writeEnd.exchange (-1));
     ::close (readEnd);
@@ -74,8 +172,12 @@ void QuitSignals::drain()
     while (::read (readEnd, bytes, sizeof (bytes)) > 0)
         any = true;
 
-    if (any && onQuit)
+    // One request: further signals only find the quit already under way.
+    if (any && ! quitRequested && onQuit)
+    {
+        quitRequested = true;
         onQuit();
+    }
 }
 
 } // namespace norvek

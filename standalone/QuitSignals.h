@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace norvek
 {
@@ -8,14 +9,33 @@ namespace norvek
 // Turns SIGINT and SIGTERM into a call on the message thread, so that a
 // terminal's Ctrl-C or a session's terminate takes the same path as the
 // window's close button (the processor state is saved before the quit).
-// The handler only writes a byte to a pipe; JUCE's event loop reads it.
+// The handler only writes a byte to a pipe, which JUCE's event loop reads,
+// and wakes a watchdog thread.
+//
+// The handlers stay in place for as long as this object lives: keep it until
+// the state is stored, so that a second signal during the shutdown (an
+// impatient second Ctrl-C, a service manager's repeat) is ignored instead of
+// killing the process half-way. Should the application still be running
+// graceMilliseconds after the first signal (its message loop blocked, or a
+// shutdown that hangs), the watchdog calls lastResort (to store what can be
+// stored without the message thread; it must bound its own waits) and then
+// forceExit with the signal's number.
 //
 // Construct, use and destroy on the message thread, after JUCE's message
 // manager exists. One at a time: a second one installs nothing.
 class QuitSignals
 {
 public:
+    struct Options
+    {
+        std::function<void()> lastResort;
+        int graceMilliseconds = 10000;
+        // Default: the process ends as that signal's default action ends it.
+        std::function<void (int signal)> forceExit;
+    };
+
     explicit QuitSignals (std::function<void()> onQuitRequest);
+    QuitSignals (std::function<void()> onQuitRequest, Options options);
     ~QuitSignals();
 
     QuitSignals (const QuitSignals&) = delete;
@@ -27,8 +47,12 @@ public:
 private:
     void drain();
 
+    struct Watchdog;
+
     std::function<void()> onQuit;
+    std::unique_ptr<Watchdog> watchdog;
     bool installed = false;
+    bool quitRequested = false;
 };
 
 } // namespace norvek

@@ -220,20 +220,29 @@ void NorvekStandaloneApp::initialise (const String&)
         return;
     }
 
-    // From here on a terminal's Ctrl-C or a session's SIGTERM takes the close
-    // button's path; one arriving during start-up is handled once it is done.
-    quitSignals = std::make_unique<norvek::QuitSignals> ([]
-    {
-        if (auto* app = JUCEApplicationBase::getInstance())
-            app->systemRequestedQuit();
-    });
-
     // JUCE parses the settings file unguarded: a refused one is moved aside
     // (or, when it cannot be, left unread and unwritten) before it opens it.
     const auto fresh = norvek::detail::hasFreshState (getCommandLineParameterArray());
     const auto admitted = ! fresh && norvek::standaloneSettings::admitSettingsFile (
                                          norvek::standaloneSettings::options (getApplicationName()).getDefaultFile());
     auto* settings = admitted ? properties.getUserSettings() : nullptr;
+
+    // From here on a terminal's Ctrl-C or a session's SIGTERM takes the close
+    // button's path; one arriving during start-up is handled once it is done.
+    // Should the message loop never get to it, what the settings hold is
+    // still written before the process ends.
+    norvek::QuitSignals::Options lastResort;
+    lastResort.lastResort = [settings]
+    {
+        if (settings != nullptr)
+            saveWithoutTheMessageThread (*settings);
+    };
+
+    quitSignals = std::make_unique<norvek::QuitSignals> ([]
+    {
+        if (auto* app = JUCEApplicationBase::getInstance())
+            app->systemRequestedQuit();
+    }, std::move (lastResort));
 
     auto holder = std::make_unique<StandalonePluginHolder> (settings, false, String(), nullptr,
                                                             Array<StandalonePluginHolder::PluginInOuts>(), false);
@@ -265,6 +274,27 @@ void NorvekStandaloneApp::shutdown()
     quitSignals = nullptr;
     window = nullptr;
     properties.saveIfNeeded();
+    // Only now: a signal arriving before the state was stored must not end
+    // the process with the default action.
+    quitSignals = nullptr;
+}
+
+void NorvekStandaloneApp::saveWithoutTheMessageThread (PropertiesFile& settings)
+{
+    // The message thread may hold the file's lock for good: try for a
+    // moment, never wait.
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        const ScopedTryLock tryLock (settings.getLock());
+
+        if (tryLock.isLocked())
+        {
+            settings.saveIfNeeded();
+            return;
+        }
+
+        Thread::sleep (20);
+    }
 }
 
 void NorvekStandaloneApp::systemRequestedQuit()

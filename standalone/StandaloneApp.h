@@ -83,6 +83,10 @@ public:
     NorvekStandaloneWindow* getWindow() const noexcept { return window.get(); }
 
 private:
+    // Any thread: writes the settings' unsaved changes unless their lock
+    // stays taken for about a second (the message thread may be stuck).
+    static void saveWithoutTheMessageThread (PropertiesFile& settings);
+
     ApplicationProperties properties;
     std::unique_ptr<NorvekStandaloneWindow> window;
     std::unique_ptr<norvek::QuitSignals> quitSignals;

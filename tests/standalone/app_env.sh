@@ -1,0 +1,76 @@
+# Shared by the scripts that run the standalone application (sourced after
+# tests/host/host_env.sh and vx_host_env_begin, with $app set): where its
+# files are, starting it, waiting for its JACK ports and its exit, and
+# reading its settings file.
+
+title="VX-750 Tuner"
+client="VX-750 Tuner"
+settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
+legacy="$HOME/.VX-750 Tuner/VX-750 Tuner.settings"
+
+# Settings that name JACK (JUCE lists ALSA first) and ask for a muted input.
+seed_settings() {
+    vx_seed_jack_settings "$1" 1
+}
+
+# Starts the application with the given arguments; sets app_pid and log.
+start_app() {
+    local run="$1"
+    shift
+    log="$VX_TMP/app-$run.log"
+    echo "$(date +%T) $run: starting"
+    started=$SECONDS
+    "$app" "$@" >"$log" 2>&1 &
+    app_pid=$!
+    vx_track "$app_pid"
+}
+
+wait_for_ports() {
+    local run="$1"
+    for _ in $(seq 300); do
+        vx_has_port "$client:in_1" && return 0
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    vx_fail "$run: the application opened no JACK device: $(cat "$log")
+JACK server: $(cat "$VX_TMP"/jackd*.log)"
+}
+
+# Waits up to 15 s for the application to leave; returns its exit status.
+wait_for_exit() {
+    local run="$1" status=0
+    timeout 15 tail --pid="$app_pid" -f /dev/null || vx_fail "$run: the application did not quit"
+    wait "$app_pid" || status=$?
+    return "$status"
+}
+
+# Waits for the application to leave with exit code 0 and without an error.
+expect_clean_exit() {
+    local run="$1" status=0
+    wait_for_exit "$run" || status=$?
+    [ "$status" = 0 ] || vx_fail "$run: the application exited with $status: $(cat "$log")"
+    # Debug builds of JUCE log the BadAtom answers to the window-manager
+    # queries that Xvfb, with no window manager, cannot answer; Release
+    # builds ignore the same answers silently.
+    local reported
+    reported="$(grep -i 'error\|fail\|assert\|exception' "$log" \
+        | grep -vxF 'ERROR: X returned BadAtom (invalid Atom parameter) for operation X_GetProperty' || true)"
+    [ -z "$reported" ] || vx_fail "$run: the application reported: $reported"
+}
+
+setting() {
+    sed -n "s/.*<VALUE name=\"$1\" val=\"\\([^\"]*\\)\".*/\\1/p" "$settings"
+}
+
+# After an orderly quit: the processor state, JACK and a live input.
+expect_saved() {
+    local run="$1"
+    [ -f "$settings" ] || vx_fail "$run: no settings file at $settings"
+    [[ "$(setting filterState)" =~ ^[1-9][0-9]*\.. ]] || vx_fail "$run: no filterState: $(cat "$settings")"
+    grep -q '<DEVICESETUP deviceType="JACK"' "$settings" || vx_fail "$run: the audio setup lost JACK: $(cat "$settings")"
+    [ "$(setting shouldMuteInput)" = 0 ] || vx_fail "$run: shouldMuteInput is not 0: $(cat "$settings")"
+}
+
+drop_filter_state() {
+    sed -i '/<VALUE name="filterState"/d' "$settings"
+}

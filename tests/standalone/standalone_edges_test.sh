@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The standalone application at its edges, under Xvfb, in a temporary HOME:
+# a hostile settings file, a FIFO where the old settings file was, a sample
+# rate pinned while the saved JACK server is not running, and a second
+# SIGTERM at any moment of the shutdown.
+#
+# Usage: standalone_edges_test.sh <standalone executable> <vx_close_window>
+set -euo pipefail
+
+app="$1"
+close_window="$2"
+source "$(dirname "$0")/../host/host_env.sh"
+vx_host_env_begin
+
+[ -x "$app" ] || vx_fail "no standalone application at $app"
+[ -x "$close_window" ] || vx_fail "no vx_close_window at $close_window"
+
+source "$(dirname "$0")/app_env.sh"
+
+vx_start_xvfb 1280x800x24
+"$close_window" --prepare || vx_fail "vx_close_window --prepare failed"
+
+# Waits for the window to show, then closes it as a window manager would:
+# the message loop is alive when the application then quits by itself. A
+# close that comes before the window takes them is sent again.
+close_when_shown() {
+    local run="$1" shown=""
+    for _ in $(seq 300); do
+        "$close_window" "$title" 2>/dev/null && { shown=1; break; }
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -n "$shown" ] || vx_fail "$run: no window came up: $(cat "$log")"
+    shown_after=$((SECONDS - started))
+    for _ in $(seq 10); do
+        timeout 1 tail --pid="$app_pid" -f /dev/null && return 0
+        "$close_window" "$title" 2>/dev/null || true
+    done
+}
+
+# 1. A settings file whose entity JUCE's parser would expand forever: a
+#    window, the file's bytes kept beside it, one line saying so.
+mkdir -p "$(dirname "$settings")"
+printf '%s' '<?xml version="1.0"?><!DOCTYPE PROPERTIES [<!ENTITY e "abc;&">]><PROPERTIES><VALUE name="filterState" val="&e;"/></PROPERTIES>' >"$settings"
+cp "$settings" "$VX_TMP/hostile.settings"
+start_app hostile
+close_when_shown hostile
+echo "hostile settings: a window after ${shown_after} s"
+expect_clean_exit hostile
+cmp -s "$settings.refused" "$VX_TMP/hostile.settings" || vx_fail "the refused file's bytes were not kept"
+[ "$(grep -c "refused the settings file" "$log")" = 1 ] || vx_fail "hostile: the refusal was not said once: $(cat "$log")"
+[[ "$(setting filterState)" =~ ^[1-9][0-9]*\.. ]] || vx_fail "hostile: no new state saved: $(cat "$settings")"
+echo "hostile settings: kept as $(basename "$settings.refused"); said: $(grep refused "$log")"
+
+# 2. A FIFO where the old settings file was: left alone, said once, no hang.
+rm -rf "$HOME/.config"
+mkdir -p "$(dirname "$legacy")"
+mkfifo "$legacy"
+start_app fifo
+close_when_shown fifo
+expect_clean_exit fifo
+[ -p "$legacy" ] || vx_fail "fifo: the FIFO was moved or removed"
+grep -q "left the old settings file" "$log" || vx_fail "fifo: nothing said: $(cat "$log")"
+rm -f "$legacy"
+echo "FIFO at the old place: left alone; said: $(grep 'old settings' "$log")"
+
+# 3. A pinned rate while the saved JACK server is not running: no device
+#    opens, and the saved device is still JACK's afterwards.
+rm -rf "$HOME/.config"
+seed_settings "$settings"
+start_app pin --audio-sample-rate=96000
+close_when_shown pin
+wait_for_exit pin || true
+grep -q '<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"' "$settings" \
+    || vx_fail "the pin without a device replaced the saved device: $(cat "$settings")"
+echo "pin without JACK: the saved device kept; said: $(grep 'could not pin' "$log" || echo nothing)"
+
+# 4. A second SIGTERM at moments spread over the shutdown: the state is
+#    always written.
+vx_start_jack
+statuses=""
+for delay in 0 0.02 0.05 0.1 0.15 0.2 0.3 0.4 0.5; do
+    drop_filter_state
+    start_app "twice-$delay"
+    wait_for_ports "twice-$delay"
+    sleep 0.5
+    kill -TERM "$app_pid"
+    sleep "$delay"
+    kill -TERM "$app_pid" 2>/dev/null || true
+    status=0
+    wait_for_exit "twice-$delay" || status=$?
+    expect_saved "twice-$delay"
+    # Once the state is stored the handlers go, and a signal that comes
+    # later ends the process by its default action (143): nothing is lost.
+    [ "$status" = 0 ] || [ "$status" = 143 ] || vx_fail "second SIGTERM after $delay s: exit status $status: $(cat "$log")"
+    statuses+=" $status"
+done
+echo "exit statuses:$statuses"
+echo "second SIGTERM from 0 to 0.5 s into the shutdown: state saved every time"
