@@ -116,8 +116,14 @@ TEST_F (AppOnJack, OpensOneWindowOnJack)
     ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
     EXPECT_EQ (StandaloneBridge::get().deviceManager, &devices);
 
-    // The stereo processor runs the device with one input channel, live.
+    // The stereo processor runs the device with one input channel, live,
+    // though the server offers two capture channels.
     EXPECT_EQ (devices.getCurrentAudioDevice()->getInputChannelNames().size(), 2);
+    const auto& config = window().getPluginHolder()->channelConfiguration;
+    ASSERT_EQ (config.size(), 1);
+    EXPECT_EQ (config[0].numIns, 1);
+    EXPECT_EQ (devices.getAudioDeviceSetup().inputChannels.countNumberOfSetBits(), 1);
+    EXPECT_TRUE (devices.getAudioDeviceSetup().inputChannels[0]);
     EXPECT_FALSE ((bool) window().getPluginHolder()->getMuteInputValue().getValue());
     uitest::pump (300);
     uitest::savePng (uitest::snapshot (window()), "standalone-window");
@@ -136,6 +142,9 @@ TEST_F (AppOnJack, ATone440ReadsA4)
         return reading.midiNote == 69;
     }, 5000)) << "note " << reading.midiNote << " at " << reading.frequencyHz << " Hz";
     EXPECT_NEAR (reading.cents, 0.0f, 1.0f);
+    // JACK counts an input channel active while its port is connected: the
+    // tone's is the one input channel there is.
+    EXPECT_EQ (window().getPluginHolder()->deviceManager.getCurrentAudioDevice()->getActiveInputChannels().countNumberOfSetBits(), 1);
     uitest::pump (500);
     uitest::savePng (uitest::snapshot (window()), "standalone-window-a4");
     uitest::savePng (uitest::snapshot (window(), 2.0f), "standalone-window-a4-2x");
