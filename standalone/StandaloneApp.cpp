@@ -271,7 +271,6 @@ void NorvekStandaloneApp::initialise (const String&)
 
 void NorvekStandaloneApp::shutdown()
 {
-    quitSignals = nullptr;
     window = nullptr;
     properties.saveIfNeeded();
     // Only now: a signal arriving before the state was stored must not end

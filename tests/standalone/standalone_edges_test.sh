@@ -89,6 +89,8 @@ for delay in 0 0.02 0.05 0.1 0.15 0.2 0.3 0.4 0.5; do
     kill -TERM "$app_pid" 2>/dev/null || true
     status=0
     wait_for_exit "twice-$delay" || status=$?
+    grep -q '<VALUE name="filterState"' "$settings" \
+        || vx_fail "second SIGTERM after $delay s: no filterState (exit status $status): $(cat "$log")"
     expect_saved "twice-$delay"
     # Once the state is stored the handlers go, and a signal that comes
     # later ends the process by its default action (143): nothing is lost.
