@@ -74,3 +74,22 @@ expect_saved() {
 drop_filter_state() {
     sed -i '/<VALUE name="filterState"/d' "$settings"
 }
+
+# Waits for the window to show, then closes it as a window manager would:
+# the message loop is alive when the application then quits by itself. A
+# close that comes before the window takes them is sent again.
+# Needs $close_window (vx_close_window).
+close_when_shown() {
+    local run="$1" shown=""
+    for _ in $(seq 300); do
+        "$close_window" "$title" 2>/dev/null && { shown=1; break; }
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -n "$shown" ] || vx_fail "$run: no window came up: $(cat "$log")"
+    shown_after=$((SECONDS - started))
+    for _ in $(seq 10); do
+        timeout 1 tail --pid="$app_pid" -f /dev/null && return 0
+        "$close_window" "$title" 2>/dev/null || true
+    done
+}

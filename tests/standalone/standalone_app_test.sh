@@ -63,7 +63,7 @@ drop_filter_state
 start_app close
 wait_for_ports close
 sleep 1
-"$close_window" "$title" || vx_fail "could not ask the window to close"
+close_when_shown close
 expect_clean_exit close
 expect_saved close
 echo "window close: exit code 0, state saved"

@@ -20,24 +20,6 @@ source "$(dirname "$0")/app_env.sh"
 vx_start_xvfb 1280x800x24
 "$close_window" --prepare || vx_fail "vx_close_window --prepare failed"
 
-# Waits for the window to show, then closes it as a window manager would:
-# the message loop is alive when the application then quits by itself. A
-# close that comes before the window takes them is sent again.
-close_when_shown() {
-    local run="$1" shown=""
-    for _ in $(seq 300); do
-        "$close_window" "$title" 2>/dev/null && { shown=1; break; }
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    [ -n "$shown" ] || vx_fail "$run: no window came up: $(cat "$log")"
-    shown_after=$((SECONDS - started))
-    for _ in $(seq 10); do
-        timeout 1 tail --pid="$app_pid" -f /dev/null && return 0
-        "$close_window" "$title" 2>/dev/null || true
-    done
-}
-
 # 1. A settings file whose entity JUCE's parser would expand forever: a
 #    window, the file's bytes kept beside it, one line saying so.
 mkdir -p "$(dirname "$settings")"
