@@ -23,6 +23,8 @@ set(VX_LV2_URI "urn:norvek:vx-750-tuner")
 juce_add_plugin(VX750Tuner
     PRODUCT_NAME "VX-750 Tuner"
     COMPANY_NAME "Norvek"
+    # The maker's web address, as the About panel shows it.
+    COMPANY_WEBSITE "https://www.norvek.com"
     VERSION ${PROJECT_VERSION}
     BUNDLE_ID "com.norvek.vx750tuner"
     DESCRIPTION "Chromatic instrument tuner"
@@ -37,6 +39,14 @@ juce_add_plugin(VX750Tuner
     VST3_CATEGORIES Fx Analyzer
     LV2URI "${VX_LV2_URI}"
     COPY_PLUGIN_AFTER_BUILD FALSE)
+
+# Hosts file the LV2 plug-in as an analyser (the VST3 says Fx|Analyzer).
+if(TARGET VX750Tuner_LV2)
+    add_custom_command(TARGET VX750Tuner_LV2 POST_BUILD
+        COMMAND ${CMAKE_COMMAND} "-DTTL=$<TARGET_FILE_DIR:VX750Tuner_LV2>/dsp.ttl" "-DURI=${VX_LV2_URI}"
+                -P "${CMAKE_CURRENT_LIST_DIR}/LV2Description.cmake"
+        VERBATIM)
+endif()
 
 target_link_libraries(VX750Tuner
     PRIVATE

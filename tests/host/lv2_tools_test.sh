@@ -25,6 +25,15 @@ echo "lv2ls lists $uri"
 info="$(lv2info "$uri")" || vx_fail "lv2info failed for $uri"
 grep -qE '^\s*Name:\s+VX-750 Tuner$' <<<"$info" || vx_fail "lv2info shows no name 'VX-750 Tuner'"
 grep -qE '^\s*Author:\s+Norvek$' <<<"$info" || vx_fail "lv2info shows no author 'Norvek'"
+grep -qE '^\s*Author Homepage:\s+https://www\.norvek\.com$' <<<"$info" \
+    || vx_fail "lv2info shows no author homepage https://www.norvek.com: $info"
+! grep -qE '^\s*Author Email:' <<<"$info" || vx_fail "lv2info shows an author e-mail, the maker gives none: $info"
+
+# The plug-in class, as a host that knows the LV2 classes (its own and the
+# system's LV2 folders) files it.
+class="$(LV2_PATH="$LV2_PATH:/usr/lib/lv2:/usr/local/lib/lv2" lv2info "$uri" | sed -n 's/^\s*Class:\s*//p' | head -n 1)"
+[ "$class" = "Analyser Plugin" ] || vx_fail "lv2info files the plug-in as '$class', not 'Analyser Plugin'"
+echo "lv2info: class $class, homepage https://www.norvek.com"
 
 # Audio ports by group: "In" (the main input) two, "Sidechain" one, "Out" two.
 # Prints "symbol group" for each audio port.
