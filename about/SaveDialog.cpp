@@ -126,8 +126,11 @@ bool ExternalSaveDialog::poll()
     running = false;
 
     // Both tools print the chosen path and a line feed; anything else in the
-    // name (spaces included) belongs to it.
-    auto output = process.output();
+    // name (spaces included) belongs to it. A name that is not UTF-8 cannot be
+    // held by a juce::File: writing to a lookalike would be worse than asking
+    // again.
+    const auto text = process.output();
+    auto output = text.value_or (juce::String());
     if (output.endsWithChar ('\n'))
         output = output.dropLastCharacters (1);
 
@@ -135,8 +138,8 @@ bool ExternalSaveDialog::poll()
     // either, but it never asked the user, so that is not a cancel.
     const auto ending = process.ending();
     const auto exited = ending.kind == ToolProcess::Ending::Kind::exited;
-    const auto cancelled = exited && ending.value == 1 && output.isEmpty();
-    const auto chosen = exited && ending.value == 0 && juce::File::isAbsolutePath (output);
+    const auto cancelled = exited && ending.value == 1 && text.has_value() && output.isEmpty();
+    const auto chosen = exited && ending.value == 0 && text.has_value() && juce::File::isAbsolutePath (output);
 
     if (! cancelled && ! chosen)
     {

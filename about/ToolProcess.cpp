@@ -1,6 +1,7 @@
 #include "ToolProcess.h"
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -109,9 +110,18 @@ bool ToolProcess::poll()
     return true;
 }
 
-juce::String ToolProcess::output() const
+std::optional<juce::String> ToolProcess::output() const
 {
-    return juce::String::fromUTF8 (static_cast<const char*> (out.getData()), static_cast<int> (out.getSize()));
+    const auto* text = static_cast<const char*> (out.getData());
+    const auto size = out.getSize();
+
+    if (size == 0)
+        return juce::String();
+
+    if (std::memchr (text, 0, size) != nullptr || ! juce::CharPointer_UTF8::isValidString (text, static_cast<int> (size)))
+        return std::nullopt;
+
+    return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + size));
 }
 
 void ToolProcess::drain()

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 #include <sys/types.h>
 
 namespace norvek
@@ -58,8 +60,9 @@ public:
     // How the program ended, as of the last poll().
     Ending ending() const noexcept { return end; }
 
-    // Standard output as of the last poll(), as UTF-8 (at most kMaxOutput bytes).
-    juce::String output() const;
+    // Standard output as of the last poll() (at most kMaxOutput bytes) as
+    // text; empty when it is not UTF-8 or holds a NUL character.
+    std::optional<juce::String> output() const;
 
     // The program's process id while it runs, else 0.
     pid_t processId() const noexcept { return end.kind == Ending::Kind::running ? pid : 0; }

@@ -139,6 +139,8 @@ TEST_F (ExternalDialogTest, OnlyACleanAnswerCountsAnythingElseHandsOverToTheFall
     const Case cases[] = {
         { "exit 1", {}, false },
         { "printf '/home/u/chosen.txt\\n'; exit 0", juce::File ("/home/u/chosen.txt"), false },
+        { "printf '/home/u/caf\\303\\251.txt\\n'; exit 0", juce::File (juce::String::fromUTF8 ("/home/u/caf\xc3\xa9.txt")),
+          false },
         { "kill -TERM $$", fromFallback, true },
         { "kill -KILL $$", fromFallback, true },
         { "printf '/home/u/late.txt\\n'; kill -HUP $$", fromFallback, true },
@@ -146,6 +148,7 @@ TEST_F (ExternalDialogTest, OnlyACleanAnswerCountsAnythingElseHandsOverToTheFall
         { "exit 2", fromFallback, true },
         { "exit 255", fromFallback, true },
         { "printf 'relative.txt\\n'; exit 0", fromFallback, true },
+        { "printf '/home/u/caf\\351.txt\\n'; exit 0", fromFallback, true }, // not UTF-8
         { "exit 0", fromFallback, true },
     };
 

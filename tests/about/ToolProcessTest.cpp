@@ -99,7 +99,7 @@ TEST_F (ToolProcessTest, PassesEveryArgumentAsItIsAndCollectsTheOutput)
     ASSERT_TRUE (finish (process));
 
     EXPECT_EQ (process.ending(), (ToolProcess::Ending { Kind::exited, 0 }));
-    EXPECT_EQ (process.output(), "[]\n[two words]\n[$(id)]\n[--x=\"q\"]\n[]\n");
+    EXPECT_EQ (process.output(), juce::String ("[]\n[two words]\n[$(id)]\n[--x=\"q\"]\n[]\n"));
 }
 
 TEST_F (ToolProcessTest, StandardInputIsEmptyAndErrorsAreNotCollected)
@@ -107,7 +107,7 @@ TEST_F (ToolProcessTest, StandardInputIsEmptyAndErrorsAreNotCollected)
     ToolProcess process;
     ASSERT_TRUE (process.start ({ script ("echo oops >&2; cat; echo done").getFullPathName() }));
     ASSERT_TRUE (finish (process));
-    EXPECT_EQ (process.output(), "done\n");
+    EXPECT_EQ (process.output(), juce::String ("done\n"));
 }
 
 // More than a pipe holds: the program is not left blocked on a full pipe,
@@ -119,9 +119,29 @@ TEST_F (ToolProcessTest, ReadsWhileTheProgramWritesAndKeepsAtMostTheLimit)
     ASSERT_TRUE (finish (process));
     EXPECT_EQ (process.ending(), (ToolProcess::Ending { Kind::exited, 4 }));
 
-    const auto output = process.output();
+    const auto output = process.output().value_or ("");
     EXPECT_EQ ((size_t) output.length(), ToolProcess::kMaxOutput);
     EXPECT_TRUE (output.containsOnly ("x"));
+}
+
+TEST_F (ToolProcessTest, OutputThatIsNotTextIsNoText)
+{
+    struct Case
+    {
+        const char* body;
+        std::optional<juce::String> output;
+    };
+
+    for (const auto& c : { Case { "exit 0", juce::String() },
+                           Case { "printf '/home/u/caf\\303\\251.txt\\n'", juce::String::fromUTF8 ("/home/u/caf\xc3\xa9.txt\n") },
+                           Case { "printf '/home/u/caf\\351.txt\\n'", std::nullopt },
+                           Case { "printf '/home/u/a\\000b.txt\\n'", std::nullopt } })
+    {
+        ToolProcess process;
+        ASSERT_TRUE (process.start ({ script (c.body).getFullPathName() })) << c.body;
+        ASSERT_TRUE (finish (process)) << c.body;
+        EXPECT_EQ (process.output(), c.output) << c.body;
+    }
 }
 
 TEST_F (ToolProcessTest, NothingToRunDoesNotStart)
@@ -160,7 +180,7 @@ TEST_F (ToolProcessTest, EndsWhenTheProgramEndsNotWhenItsOutputCloses)
 
     EXPECT_TRUE (endedBeforeItsChild);
     EXPECT_EQ (process.ending(), (ToolProcess::Ending { Kind::exited, 0 }));
-    EXPECT_EQ (process.output(), "answer\n");
+    EXPECT_EQ (process.output(), juce::String ("answer\n"));
 }
 
 TEST_F (ToolProcessTest, DeletingARunningProcessKillsAndReapsIt)
