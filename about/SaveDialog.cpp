@@ -67,13 +67,7 @@ ExternalSaveDialog::ExternalSaveDialog (juce::File programToRun, Tool toolKind, 
 
 ExternalSaveDialog::~ExternalSaveDialog()
 {
-    stopTimer();
-
-    if (running && child.isRunning())
-    {
-        child.kill();
-        child.waitForProcessToFinish (1000); // reap it
-    }
+    stopTimer(); // the process kills and reaps a program still running
 }
 
 juce::StringArray ExternalSaveDialog::command (const juce::File& program, Tool tool, const juce::String& title,
@@ -112,7 +106,7 @@ void ExternalSaveDialog::show (const juce::String& dialogTitle, const juce::File
     pattern = filePattern;
     done = std::move (onDone);
 
-    running = child.start (command (program, tool, title, initialFile, pattern), juce::ChildProcess::wantStdOut);
+    running = process.start (command (program, tool, title, initialFile, pattern));
 
     if (running)
         startTimer (100);
@@ -125,33 +119,41 @@ bool ExternalSaveDialog::poll()
     if (! running)
         return true;
 
-    if (child.isRunning())
+    if (! process.poll())
         return false;
 
     stopTimer();
     running = false;
 
     // Both tools print the chosen path and a line feed; anything else in the
-    // name (spaces included) belongs to it.
-    auto output = child.readAllProcessOutput();
-    const auto exitCode = child.getExitCode();
-
+    // name (spaces included) belongs to it. A name that is not UTF-8 cannot be
+    // held by a juce::File: writing to a lookalike would be worse than asking
+    // again.
+    const auto text = process.output();
+    auto output = text.value_or (juce::String());
     if (output.endsWithChar ('\n'))
         output = output.dropLastCharacters (1);
 
-    if (exitCode != 0 && exitCode != 1)
+    // 1 is "Cancel" for both. A program killed by a signal answers nothing
+    // either, but it never asked the user, so that is not a cancel.
+    const auto ending = process.ending();
+    const auto exited = ending.kind == ToolProcess::Ending::Kind::exited;
+    const auto cancelled = exited && ending.value == 1 && text.has_value() && output.isEmpty();
+    const auto chosen = exited && ending.value == 0 && text.has_value() && juce::File::isAbsolutePath (output);
+
+    if (! cancelled && ! chosen)
     {
         fallBack();
         return true;
     }
 
-    // 1 is "Cancel" for both. The callback may delete this dialog: it is
-    // moved out first and nothing of this object is touched after it.
-    const auto chosen = exitCode == 0 && juce::File::isAbsolutePath (output) ? juce::File (output) : juce::File();
+    // The callback may delete this dialog: it is moved out first and nothing
+    // of this object is touched after it.
+    const auto answer = chosen ? juce::File (output) : juce::File();
     auto callback = std::move (done);
 
     if (callback)
-        callback (chosen);
+        callback (answer);
 
     return true;
 }

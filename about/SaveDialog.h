@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolProcess.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -47,9 +49,11 @@ private:
 };
 
 // zenity or kdialog as a child process, given an argument vector (no shell),
-// polled on the message thread until it exits. When the program cannot run
-// (it fails to start or exits with an error, e.g. without a display) the
-// fallback dialog takes over.
+// polled on the message thread until it exits. Only a clean exit with status
+// 1 and nothing printed is a cancel, and only a clean exit 0 with an absolute
+// path a choice. Anything else means the program could not ask the user (it
+// failed to start, was killed by a signal, exited with an error, e.g. without
+// a display, or answered nonsense): the fallback dialog takes over.
 class ExternalSaveDialog : public SaveDialog, private juce::Timer
 {
 public:
@@ -85,12 +89,12 @@ private:
     juce::File program;
     Tool tool;
     MakeFallback makeFallback;
-    juce::ChildProcess child;
     juce::String title, pattern;
     juce::File initialFile;
     Done done;
     bool running = false;
     std::unique_ptr<SaveDialog> fallback;
+    ToolProcess process; // last: a running program is killed before the rest goes
 };
 
 namespace detail

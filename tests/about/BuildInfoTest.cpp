@@ -70,14 +70,14 @@ TEST (BuildInfo, IsOneRecordDescribingThisProduct)
 
     EXPECT_EQ (info.productName, "VX-750 Tuner");
     EXPECT_EQ (info.version, "1.0.0");
-    EXPECT_FALSE (info.buildType.isEmpty());
+    EXPECT_EQ (info.buildType, VX_TEST_CONFIG); // "Release" in the shipped build
     EXPECT_TRUE (info.website.startsWith ("https://"));
     EXPECT_TRUE (std::regex_match (info.timestamp.toStdString(),
                                    std::regex (R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")))
         << info.timestamp;
     EXPECT_TRUE (info.buildNumber.isEmpty() || info.buildNumber.containsOnly ("0123456789")) << info.buildNumber;
-    EXPECT_EQ (info.displayVersion(), info.buildNumber.isEmpty() ? info.version
-                                                                 : info.version + " (" + info.buildNumber + ")");
+    EXPECT_TRUE (std::regex_match (info.displayVersion().toStdString(), std::regex (R"(1\.0\.0( \(\d+\))?)")))
+        << info.displayVersion();
 }
 
 // The stamp in this build matches the source tree as it is now: rebuild after
@@ -102,6 +102,7 @@ TEST (BuildInfo, StampMatchesTheSourceTree)
     const auto count = git (source, { "rev-list", "--count", "HEAD" });
     ASSERT_TRUE (count);
     EXPECT_EQ (info.buildNumber, count->trim());
+    EXPECT_EQ (info.displayVersion(), "1.0.0 (" + count->trim() + ")");
 }
 
 // The stamping script on fixture trees: a repository that changes, and a

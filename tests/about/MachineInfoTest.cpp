@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace norvek
 {
 namespace
@@ -183,13 +185,22 @@ std::unique_ptr<WrappedProcessor> processorAs (juce::AudioProcessor::WrapperType
 
 TEST (MachineInfoReport, DescribesThisBuildAndThePluginContext)
 {
-    const auto& build = buildInfo();
-    const auto header = build.productName + " " + build.version + " (" + build.buildType + ")\n"
-                        + "Commit: " + build.gitHash + (build.gitDirty ? "*" : "") + "\n"
-                        + "Built: " + build.timestamp + "\nGenerated: ";
+    // The header of this build: product, version and configuration, the
+    // commit (a star when the tree had changes), the build time and the time
+    // of the call on a 12-hour clock, e.g. "17 Dec 2026 3:27:15pm".
+    const std::regex header (std::string ("VX-750 Tuner 1\\.0\\.0 \\(") + VX_TEST_CONFIG + "\\)\n"
+                             + "Commit: ([0-9a-f]{7,40}|unknown)\\*?\n"
+                             + "Built: \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\n"
+                             + "Generated: \\d{1,2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \\d{4} "
+                               "\\d{1,2}:\\d{2}:\\d{2}[ap]m\n"
+                             + "\n\\[Plugin\\]\n");
 
     const auto none = machineInfoReport (nullptr);
-    EXPECT_TRUE (none.startsWith (header)) << none;
+    std::smatch match;
+    const auto text = none.toStdString();
+    EXPECT_TRUE (std::regex_search (text, match, header, std::regex_constants::match_continuous)) << none;
+    EXPECT_TRUE (none.contains ("\nCommit: " + buildInfo().gitHash)) << none;
+    EXPECT_TRUE (none.contains ("\nBuilt: " + buildInfo().timestamp + "\n")) << none;
     EXPECT_TRUE (none.contains ("\n\n[Plugin]\n\n[System]\nOS: ")) << none;
     EXPECT_TRUE (none.contains ("\nJUCE: " + juce::SystemStats::getJUCEVersion() + "\n"));
     EXPECT_TRUE (none.endsWithChar ('\n'));

@@ -120,36 +120,87 @@ TEST_F (ExternalDialogTest, TheChosenPathComesBackWhole)
                                                     initial, "*.txt"));
 }
 
-TEST_F (ExternalDialogTest, CancelAndNonsenseAnswerNothing)
+// Only a clean exit with status 1 and nothing printed is a cancel, and only a
+// clean exit 0 with an absolute path is a choice. A program that dies by a
+// signal, fails or answers nonsense has not asked the user properly: the
+// fallback asks instead.
+TEST_F (ExternalDialogTest, OnlyACleanAnswerCountsAnythingElseHandsOverToTheFallback)
 {
-    for (const auto* body : { "exit 1", "printf 'relative.txt\\n'; exit 0", "exit 0" })
-    {
-        answers.clear();
-        auto dialog = dialogFor (fakeTool ("kdialog", body), ExternalSaveDialog::Tool::kdialog);
-        run (*dialog);
+    const auto expected = "Export machine info|" + initial.getFullPathName() + "|*.txt";
+    const juce::File fromFallback ("/from/fallback.txt");
 
-        ASSERT_EQ (answers.size(), 1u) << body;
-        EXPECT_EQ (answers[0], juce::File()) << body;
-        EXPECT_TRUE (fallbackShown.isEmpty()) << body;
+    struct Case
+    {
+        const char* body;
+        juce::File answer; // juce::File() for a cancel
+        bool fellBack;
+    };
+
+    const Case cases[] = {
+        { "exit 1", {}, false },
+        { "printf '/home/u/chosen.txt\\n'; exit 0", juce::File ("/home/u/chosen.txt"), false },
+        { "printf '/home/u/caf\\303\\251.txt\\n'; exit 0", juce::File (juce::String::fromUTF8 ("/home/u/caf\xc3\xa9.txt")),
+          false },
+        { "kill -TERM $$", fromFallback, true },
+        { "kill -KILL $$", fromFallback, true },
+        { "printf '/home/u/late.txt\\n'; kill -HUP $$", fromFallback, true },
+        { "printf '/home/u/odd.txt\\n'; exit 1", fromFallback, true },
+        { "exit 2", fromFallback, true },
+        { "exit 255", fromFallback, true },
+        { "printf 'relative.txt\\n'; exit 0", fromFallback, true },
+        { "printf '/home/u/caf\\351.txt\\n'; exit 0", fromFallback, true }, // not UTF-8
+        { "exit 0", fromFallback, true },
+    };
+
+    for (const auto tool : { ExternalSaveDialog::Tool::zenity, ExternalSaveDialog::Tool::kdialog })
+    {
+        for (const auto& c : cases)
+        {
+            const auto name = tool == ExternalSaveDialog::Tool::zenity ? "zenity" : "kdialog";
+            SCOPED_TRACE (juce::String (name) + ": " + c.body);
+            answers.clear();
+            fallbackShown.clear();
+
+            auto dialog = dialogFor (fakeTool (name, c.body), tool);
+            run (*dialog);
+
+            ASSERT_EQ (answers.size(), 1u);
+            EXPECT_EQ (answers[0].getFullPathName(), c.answer.getFullPathName());
+            EXPECT_EQ (fallbackShown, c.fellBack ? expected : juce::String());
+        }
     }
 }
 
-TEST_F (ExternalDialogTest, AProgramThatCannotRunHandsOverToTheFallback)
+TEST_F (ExternalDialogTest, AProgramThatCannotStartHandsOverToTheFallback)
 {
-    const auto expected = "Export machine info|" + initial.getFullPathName() + "|*.txt";
-
-    auto failing = dialogFor (fakeTool ("zenity", "exit 255"), ExternalSaveDialog::Tool::zenity);
-    run (*failing);
-    EXPECT_EQ (fallbackShown, expected);
-
-    fallbackShown.clear();
     auto missing = dialogFor ((temp / "bin").getChildFile ("nothing-here"), ExternalSaveDialog::Tool::zenity);
     run (*missing);
-    EXPECT_EQ (fallbackShown, expected);
 
-    ASSERT_EQ (answers.size(), 2u);
+    EXPECT_EQ (fallbackShown, "Export machine info|" + initial.getFullPathName() + "|*.txt");
+    ASSERT_EQ (answers.size(), 1u);
     EXPECT_EQ (answers[0], juce::File ("/from/fallback.txt"));
-    EXPECT_EQ (answers[1], juce::File ("/from/fallback.txt"));
+}
+
+// A tool may leave a process of its own behind that still holds its output
+// open; the answer must not wait for that process.
+TEST_F (ExternalDialogTest, TheAnswerDoesNotWaitForWhatTheProgramLeftBehind)
+{
+    const auto pidFile = temp / "left-behind";
+    const auto late = temp / "late";
+    auto dialog = dialogFor (fakeTool ("zenity", "(sleep 10; echo > '" + late.getFullPathName() + "') &\necho $! > '"
+                                                     + pidFile.getFullPathName()
+                                                     + "'\nprintf '/home/u/x.txt\\n'\nexit 0"),
+                             ExternalSaveDialog::Tool::zenity);
+    run (*dialog);
+
+    const auto answeredBeforeItEnded = ! late.exists();
+    const auto leftBehind = pidFile.loadFileAsString().trim().getIntValue();
+    if (leftBehind > 0)
+        ::kill (leftBehind, SIGKILL);
+
+    EXPECT_TRUE (answeredBeforeItEnded);
+    ASSERT_EQ (answers.size(), 1u);
+    EXPECT_EQ (answers[0].getFullPathName(), "/home/u/x.txt");
 }
 
 TEST_F (ExternalDialogTest, DeletingTheDialogEndsTheProgramAndDropsTheAnswer)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -113,16 +114,26 @@ TEST_F (TunerStateTest, TuningConstantsAndTheirNames)
     ASSERT_EQ (state.devKeys.size(), 60u);
     ASSERT_EQ ((size_t) TuningConstants::kCount, 60u);
 
-    // The canonical order, spot-checked through the list: the keys are what
-    // the developer settings are looked up by, so a shifted or renamed one
-    // would bind a value to the wrong constant.
-    const std::pair<size_t, const char*> expected[] = {
-        { 0, "devLedBluePeak" },  { 10, "devBlinkDeadbandLow" }, { 25, "devSmallCutoff" }, { 26, "devCutoff" },
-        { 27, "devLowerPitchHz" }, { 28, "devGateDb" },          { 32, "devHopSamples" },  { 33, "devMinClarity" },
-        { 34, "devJumpCents" },    { 35, "devHoldMs" },          { 58, "devResponseHighNote" }, { 59, "devConfirm" },
+    // The canonical order, every name written out: the keys are what the
+    // developer settings are looked up by, so a shifted or renamed one would
+    // bind a value to the wrong constant.
+    const char* const expected[] = {
+        "devLedBluePeak", "devStrobeSpeed", "devStrobeDeadband", "devStrobePeriod", "devStrobeCurve",
+        "devStrobeAttackMs", "devStrobeReleaseMs", "devStrobeIdleMs", "devStrobeScaleRelaxed", "devStrobeScaleFast",
+        "devBlinkDeadbandLow", "devBlinkDeadbandHigh", "devBlinkDeadbandLowNote", "devBlinkDeadbandHighNote",
+        "devBlinkRearm", "devBlinkAfterMs", "devBlinkOnMs", "devBlinkOffMs", "devBlinkPulses", "devBlinkSide",
+        "devBlinkSideOffset", "devBlinkGlow", "devBlinkRearmMs", "devCentsDimUnlit", "devArrowFadeCents",
+        "devSmallCutoff", "devCutoff", "devLowerPitchHz", "devGateDb", "devGateMarginDb", "devGateMaxDb",
+        "devGateOpenRiseDb", "devHopSamples", "devMinClarity", "devJumpCents", "devHoldMs", "devIdleMs",
+        "devIdleParked", "devRiseRelaxedLowMs", "devRiseCentreLowMs", "devRiseFastLowMs", "devFallRelaxedLowMs",
+        "devFallCentreLowMs", "devFallFastLowMs", "devRiseRelaxedHighMs", "devRiseCentreHighMs", "devRiseFastHighMs",
+        "devFallRelaxedHighMs", "devFallCentreHighMs", "devFallFastHighMs", "devNeedleRiseSluggishness",
+        "devNeedleSluggishness", "devNewNoteStepCents", "devResponseLow", "devResponseHigh", "devRiseResponseLow",
+        "devRiseResponseHigh", "devResponseLowNote", "devResponseHighNote", "devConfirm"
     };
-    for (const auto& [index, name] : expected)
-        EXPECT_EQ (state.devKeys[index].toString(), name) << index;
+    ASSERT_EQ (std::size (expected), state.devKeys.size());
+    for (size_t i = 0; i < std::size (expected); ++i)
+        EXPECT_EQ (state.devKeys[i].toString(), expected[i]) << i;
 
     std::set<juce::String> distinct;
     for (const auto& key : state.devKeys)

@@ -2,10 +2,13 @@
 // which LEDs glow, and full renders of the face in a few states, written as
 // PNGs for a person to look at.
 
+#include "FaceReading.h"
 #include "FaceRender.h"
 #include "MeterFace.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace norvek::tuner
 {
@@ -14,6 +17,7 @@ namespace
 
 using testing::FaceSurface;
 using testing::paintWidget;
+using testing::Sign;
 
 constexpr float kDefaultScale = 1215.0f / 4960.0f;
 
@@ -178,7 +182,8 @@ TEST_F (DisplayPaintTest, LitLedsGlowBrighterThanDarkOnes)
 }
 
 //==============================================================================
-// Renders of the whole face, to look at.
+// Renders of the whole face, written for a person to look at and read back:
+// the note's segments and sign, the LEDs and the arrow, the readout.
 
 struct FaceState
 {
@@ -187,17 +192,33 @@ struct FaceState
     float cents;
     bool flats;
     int mode;
-    bool hover = false; // over the accidental sign
+    bool hover;                   // over the accidental sign
+    const char* segments;         // the letter's lit segments
+    testing::Sign sign;
+    std::initializer_list<int> leds; // LEDs lit in needle mode
+    bool arrowLit;
+    const char* readout;          // "" without a reading
 };
 
 TEST_F (DisplayPaintTest, RendersTheFaceAtTheDefaultSizeAndTwice)
 {
-    const FaceState states[] = { { "in-tune-A", 69, 0.2f, false, 0 },  { "sharp-Cs", 61, 13.0f, false, 0 },
-                                 { "flat-Eb", 63, -31.0f, true, 0 },   { "strobe-G", 67, 8.0f, false, 1 },
-                                 { "no-note", -1, 0.0f, false, 0 },    { "hover-E", 64, -4.0f, false, 0, true } };
+    // Needle: x = cents / 5 lights LED round(x) + 10 fully and, unless x is
+    // whole, its neighbour toward x in part (13 cents: LED 13 and 12 at 2.4
+    // of 3 levels). The arrow lights only in tune.
+    const FaceState states[] = {
+        { "no-note", -1, 0.0f, false, 0, false, "", Sign::dark, {}, false, "" },
+        { "in-tune-A", 69, 0.0f, false, 0, false, "abcefgn", Sign::dark, { 10 }, true, "0" },
+        { "sharp-Cs", 61, 13.0f, false, 0, false, "adef", Sign::lit, { 13, 12 }, false, "+13" },
+        { "flat-Eb", 63, -31.0f, true, 0, false, "adefg", Sign::lit, { 4, 3 }, false, "-31" },
+        { "strobe-G", 67, 8.0f, false, 1, false, "acdefn", Sign::dark, {}, false, "+8" },
+        { "hover-E", 64, -4.0f, false, 0, true, "adefg", Sign::tinted, { 9, 10 }, false, "-4" },
+    };
+
+    std::map<float, juce::Image> withoutReading;
 
     for (const auto& s : states)
     {
+        SCOPED_TRACE (s.name);
         FaceSurface face;
         face.meter.setBluePeak (0.57f);
         face.meter.strobeCurve = 1.7f;
@@ -214,6 +235,7 @@ TEST_F (DisplayPaintTest, RendersTheFaceAtTheDefaultSizeAndTwice)
 
         for (const auto scale : { kDefaultScale, 2.0f * kDefaultScale })
         {
+            SCOPED_TRACE (scale);
             const auto image = face.render (scale);
             EXPECT_EQ (image.getWidth(), scale == kDefaultScale ? 1215 : 2430);
             const auto name = juce::String ("face-") + s.name + "-" + juce::String (image.getWidth());
@@ -223,6 +245,30 @@ TEST_F (DisplayPaintTest, RendersTheFaceAtTheDefaultSizeAndTwice)
             const juce::Rectangle<float> display { 1650.0f, 150.0f, 1560.0f, 900.0f };
             const auto crop = ((display + juce::Point<float> (50.0f, 50.0f)) * scale).getSmallestIntegerContainer();
             EXPECT_TRUE (testing::savePng (image.getClippedImage (crop), name + "-display"));
+
+            const auto designToImage = juce::AffineTransform::translation ((float) FaceSurface::kMargin,
+                                                                           (float) FaceSurface::kMargin)
+                                           .scaled (scale);
+            testing::expectNote (image, designToImage, s.segments, s.flats, s.sign);
+            testing::expectReadout (image, designToImage, s.readout);
+
+            if (! valid)
+                withoutReading[scale] = image;
+            else if (s.mode == 0)
+                testing::expectLeds (image, withoutReading.at (scale), designToImage, s.leds, s.arrowLit);
+            else
+            {
+                // The strobe band, moved by 3 x 8 x 0.155 / 60 of a period:
+                // positions 0, 7 and 14 lit, 3 and 4 dark.
+                const auto& dark = withoutReading.at (scale);
+                for (const auto p : { 0, 7, 14 })
+                    EXPECT_GT (testing::meanBrightness (image, testing::ledArea (p), designToImage),
+                               testing::meanBrightness (dark, testing::ledArea (p), designToImage) * 1.3f)
+                        << "LED " << p;
+                for (const auto p : { 3, 4 })
+                    EXPECT_EQ (testing::differingPixels (image, dark, testing::ledArea (p), designToImage), 0)
+                        << "LED " << p;
+            }
         }
     }
 }

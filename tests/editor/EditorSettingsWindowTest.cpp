@@ -127,14 +127,83 @@ TEST_F (EditorSettingsWindowTest, InTheStandaloneApplicationTheCardOpensTheAudio
     EXPECT_EQ (openedOver[0], editor.get());
 }
 
+// Bounds, in the picture, of the pixels of `area` that differ from the fill.
+juce::Rectangle<int> inkIn (const juce::Image& image, juce::Rectangle<int> area, juce::Colour fill)
+{
+    juce::Rectangle<int> ink;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (! coloursClose (image.getPixelAt (x, y), fill, 12))
+                ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+    return ink;
+}
+
+// The pixel of `area` nearest in colour to `colour`, and how far it is (the
+// largest channel difference).
+int nearestColourDistance (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    int best = 255;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            best = std::min (best, std::max ({ std::abs (c.getRed() - colour.getRed()),
+                                               std::abs (c.getGreen() - colour.getGreen()),
+                                               std::abs (c.getBlue() - colour.getBlue()) }));
+        }
+    return best;
+}
+
+// The settings card and the About panel as they sit over the face, written
+// for a person to look at and read back: the card's title row holds its title
+// centred in the text colour and the close glyph in the corner; the panel
+// shows the product's name.
 TEST_F (EditorSettingsWindowTest, Pictures)
 {
-    // The settings card and the About panel as they sit over the face.
     juce::Component::SafePointer<norvek::SettingsCard> card (asCard (openSettingsCard()));
     ASSERT_NE (card, nullptr);
     pump (50);
+
+    const auto fill = card->findColour (juce::ResizableWindow::backgroundColourId);
+    const auto text = card->findColour (juce::Label::textColourId);
+    const auto& m = card->getMetrics();
+    const auto cardWidth = (float) card->getWidth();
+    const juce::Rectangle<float> titleRow { m.sidePadding, m.topPadding, cardWidth - 2.0f * m.sidePadding,
+                                            m.titleHeight };
+    const juce::Rectangle<float> closeGlyph { cardWidth - 34.0f, 10.0f, 24.0f, 24.0f };
+    const auto titleWidth = card->font (22.0f, true).getStringWidthFloat ("Settings");
+
     for (float scale : { 1.0f, 2.0f })
-        savePng (snapshot (window->window(), scale), "editor-settings-x" + juce::String ((int) scale));
+    {
+        SCOPED_TRACE (scale);
+        const auto picture = snapshot (window->window(), scale);
+        savePng (picture, "editor-settings-x" + juce::String ((int) scale));
+
+        auto inPicture = [&] (juce::Rectangle<float> inCard)
+        { return (window->window().getLocalArea (card, inCard) * scale).getSmallestIntegerContainer(); };
+
+        // The title: left of the close glyph, centred on the card, as wide as
+        // the word, in the text colour.
+        const auto row = inPicture (titleRow.withRight (closeGlyph.getX()));
+        const auto title = inkIn (picture, row, fill);
+        ASSERT_FALSE (title.isEmpty());
+        const auto cardArea = inPicture (card->getLocalBounds().toFloat());
+        const auto pixelsPerPoint = (float) cardArea.getWidth() / cardWidth;
+        EXPECT_NEAR (title.getCentreX(), cardArea.getCentreX(), 2.0f * pixelsPerPoint);
+        EXPECT_NEAR ((float) title.getWidth(), titleWidth * pixelsPerPoint, 0.15f * titleWidth * pixelsPerPoint);
+        EXPECT_LE (nearestColourDistance (picture, title, text), 24);
+
+        // The close glyph, a small cross in the middle of its corner square.
+        const auto glyph = inPicture (closeGlyph);
+        const auto cross = inkIn (picture, glyph, fill);
+        ASSERT_FALSE (cross.isEmpty());
+        EXPECT_NEAR (cross.getCentreX(), glyph.getCentreX(), 1.5f * pixelsPerPoint);
+        EXPECT_NEAR (cross.getCentreY(), glyph.getCentreY(), 1.5f * pixelsPerPoint);
+        EXPECT_LT (cross.getWidth(), glyph.getWidth() / 2);
+    }
+
     card->onClose();
     ASSERT_TRUE (pumpUntil ([&] { return card == nullptr; }));
 
@@ -143,8 +212,30 @@ TEST_F (EditorSettingsWindowTest, Pictures)
     choose (*menu, "About");
     ASSERT_TRUE (pumpUntil ([this] { return findByTestId (*editor, "dialog") != nullptr; }));
     pump (50);
+
+    auto* panel = findByTestId (*editor, "dialog");
+    ASSERT_NE (panel, nullptr);
+    const auto names = findAll (*panel, [] (juce::Component& c)
+                                {
+                                    auto* label = dynamic_cast<juce::Label*> (&c);
+                                    return label != nullptr && label->getText() == "VX-750 Tuner";
+                                });
+    ASSERT_EQ (names.size(), 1u);
+    auto& name = *dynamic_cast<juce::Label*> (names[0]);
+
     for (float scale : { 1.0f, 2.0f })
-        savePng (snapshot (window->window(), scale), "editor-about-x" + juce::String ((int) scale));
+    {
+        SCOPED_TRACE (scale);
+        const auto picture = snapshot (window->window(), scale);
+        savePng (picture, "editor-about-x" + juce::String ((int) scale));
+
+        const auto area = (window->window().getLocalArea (&name, name.getLocalBounds()).toFloat() * scale)
+                              .getSmallestIntegerContainer();
+        const auto ink = inkIn (picture, area, panel->findColour (juce::ResizableWindow::backgroundColourId));
+        ASSERT_FALSE (ink.isEmpty());
+        EXPECT_GT (ink.getWidth(), area.getWidth() / 4);
+        EXPECT_LE (nearestColourDistance (picture, ink, name.findColour (juce::Label::textColourId)), 24);
+    }
 }
 
 TEST_F (EditorSettingsWindowTest, ClosingTheEditorWithACardAndAMenuOpen)

@@ -4,6 +4,7 @@
 // interface bench. What the face shows is read as a user would: through the
 // widgets' texts, their lit levels and snapshots.
 
+#include "FaceReading.h"
 #include "PluginEditor.h"
 #include "UiBench.h"
 
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -330,25 +332,64 @@ TEST_F (EditorWindowTest, TheSignTheStrobeKeyAndTheSourceLabelFollowTheUser)
     EXPECT_TRUE (pumpUntil ([&] { return source->external == 0; }));
 }
 
-// The whole face at the default size and at 2x, for a person to look at.
+// The whole face at the default size and at 2x, written for a person to look
+// at and read back: at +23 cents on A the letter A, LED 15 and in part LED 14
+// lit, no arrow, "+23" in the readout.
 TEST_F (EditorWindowTest, RendersTheFace)
 {
+    using namespace norvek::tuner::testing;
+
+    struct Size
+    {
+        int width, height;
+    };
+    const Size sizes[] = { { 1215, 392 }, { 2430, 783 } }; // the default and the largest window
+
+    // From design pixels to the editor's pixels.
+    auto designToEditor = [this]
+    {
+        auto& surface = editor->getSurface();
+        const auto at = [&] (float x, float y) { return editor->getLocalPoint (&surface, juce::Point<float> (x, y)); };
+        const auto o = at (0.0f, 0.0f), x = at (4860.0f, 0.0f), y = at (0.0f, 1498.0f);
+        return juce::AffineTransform::fromTargetPoints (0.0f, 0.0f, o.x, o.y, 4860.0f, 0.0f, x.x, x.y, 0.0f, 1498.0f,
+                                                        y.x, y.y);
+    };
+
+    // The face without a reading, at each size, to tell lit LEDs from dark
+    // ones.
+    std::vector<juce::Image> withoutReading;
+    for (const auto& size : sizes)
+    {
+        editor->setSize (size.width, size.height);
+        pump (200);
+        withoutReading.push_back (snapshot (*editor));
+    }
+    editor->setSize (sizes[0].width, sizes[0].height);
+
     play (446.0);
     ASSERT_TRUE (pumpUntil ([&] { return editor->getCentsReadout().value == 23; }, 5000));
-    pump (200);
 
-    const auto normal = snapshot (*editor);
-    EXPECT_EQ (normal.getWidth(), 1215);
-    EXPECT_EQ (normal.getHeight(), 392);
-    savePng (normal, "editor-face-1215x392");
+    for (size_t i = 0; i < std::size (sizes); ++i)
+    {
+        SCOPED_TRACE (sizes[i].width);
+        editor->setSize (sizes[i].width, sizes[i].height);
+        ASSERT_TRUE (pumpUntil ([&] { return editor->getCentsReadout().value == 23; }, 5000));
+        pump (200);
 
-    // The largest window: every sheet resampled for it.
-    editor->setSize (2430, 783);
-    pump (200);
-    const auto twice = snapshot (*editor);
-    EXPECT_EQ (twice.getWidth(), 2430);
-    EXPECT_EQ (twice.getHeight(), 783);
-    savePng (twice, "editor-face-2430x783");
+        // Every sheet resampled for this size.
+        const auto face = snapshot (*editor);
+        ASSERT_EQ (face.getWidth(), sizes[i].width);
+        ASSERT_EQ (face.getHeight(), sizes[i].height);
+        savePng (face, "editor-face-" + juce::String (sizes[i].width) + "x" + juce::String (sizes[i].height));
+
+        const auto transform = designToEditor();
+        expectNote (face, transform, "abcefgn", false, Sign::dark);
+        expectReadout (face, transform, "+23");
+        // Without a reading the needle lay parked on LED 0, which is dark now.
+        expectLeds (face, withoutReading[i], transform, { 15, 14 }, false, { 0 });
+        EXPECT_LT (meanBrightness (face, ledArea (0), transform),
+                   meanBrightness (withoutReading[i], ledArea (0), transform) * 0.8f);
+    }
 }
 
 } // namespace

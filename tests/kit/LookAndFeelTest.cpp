@@ -133,26 +133,17 @@ TEST (SelectionColoursTest, TunerPaletteTakesTheAccentWithBlack)
 
 TEST (SelectionColoursTest, BuiltInPaletteEndsInTheStepwiseSearch)
 {
-    const Rgb menu { 39, 39, 41 }, accent { 201, 160, 74 }, text { 186, 187, 190 };
-    const auto [highlight, ink] = detail::selectionColours (menu, accent, text, { 27, 27, 29 });
-    EXPECT_EQ (ink, text);
-
-    // The strongest mix of at most one half at which the text reads on the
-    // mix and on its half mix with the menu.
-    const auto reads = [&] (float t)
-    {
-        const auto m = detail::mix (menu, accent, t);
-        const auto h = detail::mix (menu, m, 0.5f);
-        return contrast (detail::toColour (text), detail::toColour (m)) >= 4.6
-            && contrast (detail::toColour (text), detail::toColour (h)) >= 4.6;
-    };
-    int expectedN = 0;
-    for (int n = 50; n >= 1 && expectedN == 0; --n)
-        if (reads ((float) n / 100.0f))
-            expectedN = n;
-    ASSERT_GT (expectedN, 0);
-    ASSERT_LT (expectedN, 50);
-    EXPECT_EQ (highlight, detail::mix (menu, accent, (float) expectedN / 100.0f));
+    // Worked by hand. At full strength the mix is the accent (201, 160, 74)
+    // and its half mix (120, 100, 58): the text gives 1.27 and 2.97 against
+    // them, the menu 6.11 and 2.62, the background 7.05 and 3.02, black 8.61
+    // and 3.68, white 2.44 and 5.70, so none reads on both. Stepping down
+    // from one half, the text first reads at 0.28: the mix (84, 73, 50) gives
+    // 4.604 and its half mix (62, 56, 46) 6.04; at 0.29 the mix (86, 74, 51)
+    // gives only 4.52.
+    const auto [highlight, ink] = detail::selectionColours ({ 39, 39, 41 }, { 201, 160, 74 }, { 186, 187, 190 },
+                                                            { 27, 27, 29 });
+    EXPECT_EQ (highlight, (Rgb { 84, 73, 50 }));
+    EXPECT_EQ (ink, (Rgb { 186, 187, 190 }));
 }
 
 TEST_F (LookAndFeelTest, ButtonFillDarkensLightColoursAndBrightensDarkOnes)

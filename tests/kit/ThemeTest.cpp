@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace norvek
 {
 namespace detail
@@ -153,13 +155,31 @@ class ThemeFontsTest : public ::testing::Test
 {
 protected:
     juce::ScopedJuceInitialiser_GUI juce;
+
+    // A palette's fourteen colours in field order.
+    static std::array<juce::uint32, 14> argb (const Palette& p)
+    {
+        return { p.background.getARGB(), p.menu.getARGB(),        p.accent.getARGB(),      p.text.getARGB(),
+                 p.textDim.getARGB(),    p.outline.getARGB(),     p.onHighlight.getARGB(), p.good.getARGB(),
+                 p.warning.getARGB(),    p.danger.getARGB(),      p.zoneWarning.getARGB(), p.zoneDanger.getARGB(),
+                 p.activate.getARGB(),   p.deactivate.getARGB() };
+    }
 };
 
 TEST_F (ThemeFontsTest, DefaultThemeUsesTheBuiltInPaletteAndTheKitFaces)
 {
     const Theme t;
-    EXPECT_EQ (t.dark, Palette::from (BasePalette {}));
-    EXPECT_EQ (t.light, Theme::lightDefault());
+    // Field order: background, menu, accent, text, textDim, outline,
+    // onHighlight, good, warning, danger, zoneWarning, zoneDanger, activate,
+    // deactivate. The dark one is derived from the built-in base palette
+    // (menu 272729, text babbbe, border 4a4a4e, accent c9a04a).
+    EXPECT_EQ (argb (t.dark), (std::array<juce::uint32, 14> { 0xff1b1b1d, 0xff272729, 0xffc9a04a, 0xffbabbbe, 0xff858688,
+                                                              0xff3c3c3f, 0xffffffff, 0xff5fd35f, 0xfff2c14e, 0xffe0544a,
+                                                              0xfff2c14e, 0xffe05545, 0xff689759, 0xffd75547 }));
+    EXPECT_EQ (argb (t.light), (std::array<juce::uint32, 14> { 0xfff2f2f4, 0xffffffff, 0xff6a6a70, 0xff1d1d1f, 0xff6a6a70,
+                                                               0xffd0d0d6, 0xff1d1d1f, 0xff37a637, 0xffc89a2e, 0xffd23b2c,
+                                                               0xffc89a2e, 0xffd23b2c, 0xff689759, 0xffd75547 }));
+    EXPECT_EQ (Theme::lightDefault(), t.light);
     EXPECT_EQ (t.lightMode, 0);
     EXPECT_FALSE (t.base.has_value());
     EXPECT_EQ (t.strongSans().get(), fonts::sansMedium().get());
