@@ -20,7 +20,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout makeParameterLayout()
 
     auto response = std::make_unique<ResponseParameter> (
         0.5f, juce::ParameterID { "response", 1 }, "Response",
-        juce::NormalisableRange<float> { kResponseMin, kResponseMax, 0.01f, 1.0f }, 0.5f,
+        juce::NormalisableRange<float> { kResponseMin, kResponseMax, 0.01f, 1.0f }, kResponseDefault,
         responseAttributes);
 
     auto mute = params::toggle ("mute", "Mute", false, "Off", "On", std::nullopt);

@@ -1,5 +1,7 @@
 #include "TuningConstants.h"
 
+#include "ResponseRange.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -60,7 +62,8 @@ float TuningConstants::notePosition (float frequency, int lowNote, int highNote)
 
 NeedleTimes TuningConstants::needleTimes (float response, float frequency, bool needleMode) const noexcept
 {
-    const auto r = std::clamp ((double) response, 0.0, 1.0);
+    // std::clamp would pass a NaN on, and every time after it.
+    const auto r = std::isfinite (response) ? std::clamp ((double) response, 0.0, 1.0) : (double) kResponseDefault;
     const auto t = (double) notePosition (frequency, responseLowNote(), responseHighNote());
 
     const TimeSet rise { devRiseRelaxedLowMs, devRiseRelaxedHighMs, devRiseCentreLowMs,

@@ -92,8 +92,9 @@ struct TuningConstants
     }
 
     // Any thread (the constants are fixed after construction): the needle's
-    // smoothing times for the raw "response" value (clamped here), the last
-    // frequency seen (0 when none yet) and the meter's mode. Response 0..0.5
+    // smoothing times for the raw "response" value (clamped here; one that is
+    // not finite counts as the default), the last frequency seen (0 when none
+    // yet) and the meter's mode. Response 0..0.5
     // moves from the relaxed to the centre times on a logarithmic line; above
     // 0.5 needle mode bends toward the fast times, strobe mode keeps the line.
     NeedleTimes needleTimes (float response, float frequency, bool needleMode) const noexcept;

@@ -72,7 +72,8 @@ CentsReadout::~CentsReadout() = default;
 
 void CentsReadout::setReading (float cents, bool newValid)
 {
-    const auto n = newValid ? shownValue (cents) : 0;
+    // A deviation that is not finite keeps the number shown.
+    const auto n = ! newValid ? 0 : (std::isfinite (cents) ? shownValue (cents) : value);
     if (newValid == valid && n == value)
         return;
 
@@ -205,6 +206,10 @@ int CentsReadout::segmentsFor (juce::juce_wchar c) noexcept
 
 int CentsReadout::shownValue (float cents) noexcept
 {
+    // A NaN has no whole number (its conversion would be undefined).
+    if (std::isnan (cents))
+        return 0;
+
     return (int) std::round (std::clamp (cents, -50.0f, 50.0f));
 }
 

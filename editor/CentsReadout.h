@@ -24,7 +24,8 @@ public:
     ~CentsReadout() override;
 
     // Shows cents (clamped to +-50, rounded, halves away from zero) or no
-    // reading; repaints only when the shown value or the presence changes.
+    // reading; cents that are not finite keep the number shown. Repaints only
+    // when the shown value or the presence changes.
     void setReading (float cents, bool valid);
 
     void paint (juce::Graphics& g) override;
@@ -38,7 +39,7 @@ public:
     // The lit segments of a character: bit i is segment index i. Any thread.
     static int segmentsFor (juce::juce_wchar c) noexcept;
 
-    // The whole number shown for a deviation. Any thread.
+    // The whole number shown for a deviation; 0 for a NaN. Any thread.
     static int shownValue (float cents) noexcept;
 
     // What the window spells: the sign ("+", "-", empty for 0, a blank

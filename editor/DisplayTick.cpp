@@ -71,10 +71,15 @@ bool DisplayTick::takeTimes (const TuningConstants& k, const PitchReading& readi
         }
     }
 
-    needle.times = k.needleTimes (response, lastFrequency, needleMode);
+    // A value that is not finite would stay in the needle and the follower
+    // for good: the last finite one holds.
+    if (std::isfinite (response))
+        lastResponse = std::clamp (response, 0.0f, 1.0f);
+
+    needle.times = k.needleTimes (lastResponse, lastFrequency, needleMode);
 
     // The follower's speed scale runs logarithmically from relaxed to fast.
-    const auto r = std::clamp (response, 0.0f, 1.0f);
+    const auto r = lastResponse;
     const auto scale = std::exp2 (r * std::log2 (k.devStrobeScaleFast) + (1.0f - r) * std::log2 (k.devStrobeScaleRelaxed));
     strobeAttack = scale * k.devStrobeAttackMs * 0.001f / riseDiv;
     strobeRelease = scale * k.devStrobeReleaseMs * 0.001f / fallDiv;
@@ -146,7 +151,9 @@ float DisplayTick::follow (const PitchReading& reading, bool hasReading) noexcep
 
 void DisplayTick::stepStrobe() noexcept
 {
-    if (strobePosition == strobeTarget)
+    // A target that is not finite is not followed, or the position would
+    // never be finite again.
+    if (strobePosition == strobeTarget || ! std::isfinite (strobeTarget))
         return;
 
     float tau;

@@ -2,6 +2,7 @@
 
 #include "EngineRecords.h"
 #include "MeterNeedle.h"
+#include "ResponseRange.h"
 #include "TuningConstants.h"
 
 #include <juce_core/juce_core.h>
@@ -132,6 +133,7 @@ public:
 
     // State, in the editor's order.
     float lastFrequency = 0.0f; // the latest frequency above 0 Hz; kept when the reading goes
+    float lastResponse = kResponseDefault; // the latest finite "response"; kept when one is not
 
     // The strobe follower: rate in Hz, times in seconds, positions in cents.
     float strobeRate = 60.0f;

@@ -11,7 +11,8 @@ namespace
     // Smoothing factor of one tick; time constants below 1 ms count as 1 ms.
     float decay (float seconds, float rate) noexcept
     {
-        return std::exp (-1.0f / (std::max (seconds, 0.001f) * rate));
+        // Written so that a NaN time counts as the shortest too.
+        return std::exp (-1.0f / ((seconds > 0.001f ? seconds : 0.001f) * rate));
     }
 }
 
@@ -28,6 +29,11 @@ float MeterNeedle::tick (float target, bool hasReading) noexcept
         stage1 = position;
         return position;
     }
+
+    // A target that is not finite holds the needle where it is: once in the
+    // stages it would stay there for good.
+    if (! std::isfinite (target))
+        return position;
 
     const auto sr = std::clamp (times.riseSluggishness, 0.0f, 1.0f);
     const auto sf = std::clamp (times.fallSluggishness, 0.0f, 1.0f);

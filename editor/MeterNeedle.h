@@ -21,7 +21,8 @@ struct MeterNeedle
     bool valid = false;  // whether the latest tick had a reading
 
     // Message thread: one step toward target (cents from the held note), or
-    // toward -50 with the idle time when valid is false. Returns position.
+    // toward -50 with the idle time when valid is false; a target that is not
+    // finite leaves the needle where it is. Returns position.
     float tick (float target, bool valid) noexcept;
 };
 

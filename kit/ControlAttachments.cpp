@@ -25,7 +25,7 @@ void ControlAttachments::attach (juce::Slider& slider, juce::StringRef parameter
     if (parameter == nullptr)
         return;
 
-    sliderAttachments.push_back (std::make_unique<juce::SliderParameterAttachment> (*parameter, slider, undoManager));
+    sliderAttachments.push_back (std::make_unique<SliderAttachment> (*parameter, slider, undoManager));
     mapComponent (slider, parameterId);
 }
 
@@ -35,7 +35,7 @@ void ControlAttachments::attach (juce::Button& button, juce::StringRef parameter
     if (parameter == nullptr)
         return;
 
-    buttonAttachments.push_back (std::make_unique<juce::ButtonParameterAttachment> (*parameter, button, undoManager));
+    buttonAttachments.push_back (std::make_unique<ButtonAttachment> (*parameter, button, undoManager));
     mapComponent (button, parameterId);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterAttachments.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -13,7 +15,9 @@ namespace norvek
 // Attachments of sliders and buttons to the plug-in's parameters, and the map
 // from component to parameter by which the editor answers the host. Owned by
 // the product editor; destroyed before its components and the tree state.
-// Message thread only (JUCE's attachments carry changes between threads).
+// The attachments show the parameters' own values, never a value a host wrote
+// that the parameter refused. Message thread only (the attachments carry
+// changes between threads).
 class ControlAttachments
 {
 public:
@@ -35,8 +39,8 @@ public:
 
     std::function<juce::RangedAudioParameter* (juce::StringRef id)> findParameter;
     juce::UndoManager* undoManager = nullptr;
-    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> sliderAttachments;
-    std::vector<std::unique_ptr<juce::ButtonParameterAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<ButtonAttachment>> buttonAttachments;
     std::map<juce::Component*, juce::RangedAudioParameter*> componentParameters;
 };
 

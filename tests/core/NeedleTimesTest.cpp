@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace norvek::tuner
 {
@@ -48,6 +49,25 @@ TEST (NeedleTimes, ResponseSetsRiseAndFallBeforeAnyNoteIsKnown)
         EXPECT_FLOAT_EQ (t.riseSluggishness, 0.0f);
         EXPECT_FLOAT_EQ (t.fallSluggishness, 1.0f);
         EXPECT_FLOAT_EQ (t.newNoteStepCents, 15.0f);
+    }
+}
+
+// A response that is not finite counts as the default (0.5): passed on, it
+// would make every time NaN.
+TEST (NeedleTimes, AResponseThatIsNotFiniteCountsAsTheDefault)
+{
+    const TuningConstants k;
+
+    for (const auto needleMode : { true, false })
+    {
+        const auto expected = k.needleTimes (0.5f, hzOf (60.0), needleMode);
+        for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity() })
+        {
+            const auto t = k.needleTimes (bad, hzOf (60.0), needleMode);
+            EXPECT_FLOAT_EQ (t.riseTime, expected.riseTime) << bad;
+            EXPECT_FLOAT_EQ (t.fallTime, expected.fallTime) << bad;
+        }
     }
 }
 

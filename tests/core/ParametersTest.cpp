@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <utility>
+
 namespace norvek
 {
 namespace
@@ -178,6 +182,79 @@ TEST_F (TunerParameters, ResponseDefaultOverride)
 
     // The override moves the default only, never the factory value.
     EXPECT_FLOAT_EQ (response->factoryNormalised(), 0.5f);
+}
+
+// Every write reaches a parameter through setValue: the host's directly, the
+// tree state's, automation's and the attachments' through
+// setValueNotifyingHost. A value that is not finite keeps the last good one
+// (the default before any); finite values beyond 0..1 are limited to it. The
+// audio path's raw value and the saved state follow the parameter.
+TEST_F (TunerParameters, NonFiniteWritesKeepTheLastGoodValueAndOthersAreLimited)
+{
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+
+    struct Case { const char* id; float good; float goodPlain; float defaultPlain; float start; float end; };
+    const Case cases[] = {
+        { "reference", 27.0f / 51.0f, 442.0f, 440.0f, 415.0f, 466.0f },
+        { "response", 0.3f, 0.3f, 0.5f, 0.0f, 1.0f },
+        { "mute", 1.0f, 1.0f, 0.0f, 0.0f, 1.0f },
+        { "bypass", 1.0f, 1.0f, 0.0f, 0.0f, 1.0f },
+    };
+
+    using Write = void (*) (juce::AudioProcessorParameter&, float);
+    const std::pair<const char*, Write> writes[] = {
+        { "setValue", [] (juce::AudioProcessorParameter& p, float v) { p.setValue (v); } },
+        { "setValueNotifyingHost", [] (juce::AudioProcessorParameter& p, float v) { p.setValueNotifyingHost (v); } },
+    };
+
+    auto storedPlain = [this] (const char* id)
+    {
+        const auto tree = processor.apvts.copyState().getChildWithProperty ("id", id);
+        return (float) tree.getProperty ("value", -12345.0f);
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& p = parameter (c.id);
+        auto* raw = processor.apvts.getRawParameterValue (c.id);
+        ASSERT_NE (raw, nullptr);
+
+        for (const auto& [how, write] : writes)
+        {
+            const auto at = std::string (c.id) + " by " + how;
+
+            // Before any good value: the default stays.
+            p.setValueNotifyingHost (p.getDefaultValue());
+            for (const auto bad : { nan, inf, -inf })
+            {
+                write (p, bad);
+                EXPECT_FLOAT_EQ (p.getValue(), p.getDefaultValue()) << at << " " << bad;
+                EXPECT_FLOAT_EQ (raw->load(), c.defaultPlain) << at << " " << bad;
+            }
+
+            p.setValueNotifyingHost (c.good);
+            for (const auto bad : { nan, inf, -inf })
+            {
+                write (p, bad);
+                EXPECT_FLOAT_EQ (p.getValue(), c.good) << at << " " << bad;
+                EXPECT_FLOAT_EQ (raw->load(), c.goodPlain) << at << " " << bad;
+                EXPECT_FLOAT_EQ (storedPlain (c.id), c.goodPlain) << at << " " << bad;
+            }
+
+            write (p, -1.0f);
+            EXPECT_FLOAT_EQ (p.getValue(), 0.0f) << at;
+            EXPECT_FLOAT_EQ (p.convertFrom0to1 (p.getValue()), c.start) << at;
+
+            write (p, 2.0f);
+            EXPECT_FLOAT_EQ (p.getValue(), 1.0f) << at;
+            EXPECT_FLOAT_EQ (p.convertFrom0to1 (p.getValue()), c.end) << at;
+
+            // A good value afterwards is taken as usual.
+            write (p, c.good);
+            EXPECT_FLOAT_EQ (p.getValue(), c.good) << at;
+        }
+    }
 }
 
 //==============================================================================

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace norvek::tuner
 {
 namespace
@@ -43,6 +45,28 @@ TEST_F (CentsReadoutTest, ShowsWholeSignedCents)
         EXPECT_EQ (text.sign + text.digits, c.text) << c.cents;
         EXPECT_EQ (readout.getDescription(), c.valid ? c.description : "") << c.cents;
         EXPECT_EQ (CentsReadout::describe (readout.valid, readout.value), c.description) << c.cents;
+    }
+}
+
+// A deviation that is not finite keeps the number shown; on its own it reads
+// as 0 (converting a NaN to a whole number would be undefined).
+TEST_F (CentsReadoutTest, ADeviationThatIsNotFiniteKeepsTheNumberShown)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+
+    EXPECT_EQ (CentsReadout::shownValue (nan), 0);
+    EXPECT_EQ (CentsReadout::shownValue (inf), 50);
+    EXPECT_EQ (CentsReadout::shownValue (-inf), -50);
+
+    for (const auto bad : { nan, inf, -inf })
+    {
+        CentsReadout readout;
+        readout.setReading (-7.2f, true);
+        readout.setReading (bad, true);
+        EXPECT_TRUE (readout.valid) << bad;
+        EXPECT_EQ (readout.value, -7) << bad;
+        EXPECT_EQ (readout.getDescription(), "-7 cents") << bad;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace norvek::tuner
@@ -365,6 +366,68 @@ TEST_F (DisplayTickTest, TheStrobeFollowerStepsWithAttackReleaseAndIdle)
     display.strobePrevious = 3.0f;
     display.stepStrobe();
     EXPECT_FLOAT_EQ (display.strobePrevious, 3.0f);
+}
+
+// A "response" that is not finite leaves the needle's and the follower's
+// times at those of the last finite one (the default before any), so the
+// needle, the follower and the readout stay finite; a finite value afterwards
+// takes over. In needle and strobe mode.
+TEST_F (DisplayTickTest, AResponseThatIsNotFiniteKeepsTheLastFiniteTimes)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+
+    for (const bool strobe : { false, true })
+        for (const auto bad : { nan, inf, -inf })
+        {
+            const auto at = juce::String (bad) + (strobe ? " strobe" : " needle");
+            display = DisplayTick();
+            face = RecordingFace();
+            face.mode = strobe ? 1 : 0;
+            in.strobe = strobe;
+
+            // The default before any finite value.
+            in.response = bad;
+            tick (readingOf (60, 5.0f));
+            const auto defaultTimes = k.needleTimes (0.5f, hzOf (60.05), ! strobe);
+            EXPECT_FLOAT_EQ (display.needle.times.riseTime, defaultTimes.riseTime) << at;
+
+            in.response = 0.2f;
+            tick (readingOf (60, 12.0f));
+            const auto good = display.needle.times;
+            const auto attack = display.strobeAttack, release = display.strobeRelease, idle = display.strobeIdle;
+
+            in.response = bad;
+            tick (readingOf (60, 12.0f), 60);
+            EXPECT_FLOAT_EQ (display.needle.times.riseTime, good.riseTime) << at;
+            EXPECT_FLOAT_EQ (display.needle.times.fallTime, good.fallTime) << at;
+            EXPECT_FLOAT_EQ (display.strobeAttack, attack) << at;
+            EXPECT_FLOAT_EQ (display.strobeRelease, release) << at;
+            EXPECT_FLOAT_EQ (display.strobeIdle, idle) << at;
+            EXPECT_TRUE (std::isfinite (display.needle.position)) << at;
+            EXPECT_TRUE (std::isfinite (display.needle.stage1)) << at;
+            EXPECT_TRUE (std::isfinite (display.strobePosition)) << at;
+            EXPECT_TRUE (std::isfinite (face.meterCents)) << at;
+            EXPECT_NEAR (face.readoutCents, 12.0f, 1.0f) << at;
+
+            in.response = 1.0f;
+            tick (readingOf (60, 12.0f));
+            EXPECT_LT (display.needle.times.riseTime, good.riseTime) << at;
+        }
+}
+
+// A strobe target that is not finite is not followed.
+TEST_F (DisplayTickTest, TheStrobeFollowerIgnoresATargetThatIsNotFinite)
+{
+    for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        display.strobePosition = 4.0f;
+        display.strobePrevious = 3.0f;
+        display.strobeTarget = bad;
+        display.stepStrobe();
+        EXPECT_FLOAT_EQ (display.strobePosition, 4.0f) << bad;
+        EXPECT_FLOAT_EQ (display.strobePrevious, 3.0f) << bad;
+    }
 }
 
 // In strobe mode the meter and the readout show the follower, not the needle.

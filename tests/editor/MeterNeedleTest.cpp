@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace norvek::tuner
 {
@@ -27,6 +28,39 @@ TEST (MeterNeedle, StartsParkedAtTheBottomWithNoNote)
     EXPECT_EQ (needle.wrap, 0);
     EXPECT_FALSE (needle.valid);
     EXPECT_FLOAT_EQ (needle.rate, 60.0f);
+}
+
+// A target or a time that is not finite never enters the stages: the needle
+// holds, then follows the next finite target as before.
+TEST (MeterNeedle, ValuesThatAreNotFiniteNeverReachThePosition)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+
+    for (const auto bad : { nan, inf, -inf })
+    {
+        auto needle = needleAt (10.0f, 60);
+        EXPECT_FLOAT_EQ (needle.tick (bad, true), 10.0f) << bad;
+        EXPECT_FLOAT_EQ (needle.stage1, 10.0f) << bad;
+        EXPECT_EQ (needle.note, 60) << bad;
+
+        needle.tick (12.0f, true);
+        EXPECT_TRUE (std::isfinite (needle.position)) << bad;
+        EXPECT_GT (needle.position, 10.0f) << bad;
+    }
+
+    // A NaN time counts as the shortest, 1 ms: the step all but arrives.
+    for (const auto slow : { true, false })
+    {
+        auto needle = needleAt (0.0f, 60);
+        needle.times.riseTime = nan;
+        needle.times.fallTime = nan;
+        needle.times.idleTime = nan;
+        needle.tick (slow ? 10.0f : -10.0f, true);
+        EXPECT_TRUE (std::isfinite (needle.position));
+        needle.tick (0.0f, false);
+        EXPECT_TRUE (std::isfinite (needle.position));
+    }
 }
 
 TEST (MeterNeedle, OneRiseStepWithoutSluggishnessIsASinglePole)

@@ -3,13 +3,17 @@
 // and the lifetimes of several editors. Each test runs in its own process
 // (CTest), with HOME in a temporary folder.
 
+#include "../support/LoopWatchdog.h"
 #include "PluginEditor.h"
 #include "StandaloneBridge.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <thread>
 
 namespace juce
 {
@@ -304,6 +308,75 @@ TEST_F (PluginEditorTest, ControlsAnswerTheHostsParameterQuestion)
 
     EXPECT_EQ (editor->getControlParameterIndex (*findById (*editor, "strobe")), -1);
     EXPECT_EQ (editor->getControlParameterIndex (*editor), -1);
+}
+
+// A host writes NaN and infinities into every parameter with the editor
+// open, from its own thread and from the message thread. The messages settle;
+// the controls and the display keep the last good values; a good value
+// afterwards is shown.
+TEST_F (PluginEditorTest, ValuesThatAreNotFiniteLeaveTheControlsAndTheDisplayAtTheLastGoodOnes)
+{
+    auto editor = openEditor (*processor);
+    ASSERT_NE (editor, nullptr);
+
+    auto* reference = dynamic_cast<juce::Slider*> (findById (*editor, "reference"));
+    auto* response = dynamic_cast<juce::Slider*> (findById (*editor, "response"));
+    auto* mute = dynamic_cast<juce::Button*> (findById (*editor, "mute"));
+    ASSERT_NE (reference, nullptr);
+    ASSERT_NE (response, nullptr);
+    ASSERT_NE (mute, nullptr);
+
+    auto setGood = [&] (float hz, float r, bool muted)
+    {
+        setRaw ("reference", hz);
+        setRaw ("response", r);
+        setRaw ("mute", muted ? 1.0f : 0.0f);
+        setRaw ("bypass", 0.0f);
+        deliverPending();
+        editor->tickNow();
+    };
+
+    const norvek::test::LoopWatchdog watchdog ("values that are not finite in the editor", 30);
+
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+
+    for (const auto bad : { nan, inf, -inf })
+        for (const bool hostThread : { true, false })
+        {
+            const auto at = juce::String (bad) + (hostThread ? " from the host's thread" : " on the message thread");
+            setGood (442.0f, 0.3f, true);
+
+            auto write = [this, bad]
+            {
+                for (const auto* id : { "reference", "response", "mute", "bypass" })
+                    processor->apvts.getParameter (id)->setValueNotifyingHost (bad);
+            };
+
+            if (hostThread)
+                std::thread (write).join();
+            else
+                write();
+
+            deliverPending();
+            for (int i = 0; i < 10; ++i)
+                editor->tickNow();
+
+            EXPECT_DOUBLE_EQ (reference->getValue(), 442.0) << at;
+            EXPECT_NEAR (response->getValue(), 0.3, 1e-6) << at;
+            EXPECT_TRUE (mute->getToggleState()) << at;
+
+            const auto& display = editor->getDisplayTick();
+            EXPECT_FLOAT_EQ (display.lastResponse, 0.3f) << at;
+            EXPECT_TRUE (std::isfinite (display.needle.position)) << at;
+            EXPECT_TRUE (std::isfinite (display.strobePosition)) << at;
+            EXPECT_LE (std::abs (editor->getCentsReadout().value), 50) << at;
+
+            setGood (450.0f, 0.7f, false);
+            EXPECT_DOUBLE_EQ (reference->getValue(), 450.0) << at;
+            EXPECT_NEAR (response->getValue(), 0.7, 1e-6) << at;
+            EXPECT_FALSE (mute->getToggleState()) << at;
+        }
 }
 
 } // namespace

@@ -125,4 +125,24 @@ juce::MemoryBlock withSession (Format format, const juce::MemoryBlock& hostState
     return result;
 }
 
+juce::String hostedId (Format format, const juce::String& id)
+{
+    if (format == Format::vst3)
+        return juce::String ((juce::uint32) id.hashCode() & 0x7fffffffu);
+
+    return "des:" + juce::String (VX_LV2_URI) + ":" + id;
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, Format format,
+                                              const juce::String& id)
+{
+    const auto wanted = hostedId (format, id);
+    for (auto* parameter : plugin.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+            if (hosted->getParameterID() == wanted)
+                return parameter;
+
+    return nullptr;
+}
+
 } // namespace norvek::host

@@ -47,4 +47,12 @@ juce::ValueTree sessionIn (Format format, const juce::MemoryBlock& hostState);
 // no session where the format keeps it.
 juce::MemoryBlock withSession (Format format, const juce::MemoryBlock& hostState, const juce::ValueTree& session);
 
+// The id under which the format shows the product's parameter id: the
+// VST3 id JUCE derives from it, or the LV2 property's URI.
+juce::String hostedId (Format format, const juce::String& id);
+
+// The hosted parameter for the product's parameter id, or null.
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, Format format,
+                                              const juce::String& id);
+
 } // namespace norvek::host

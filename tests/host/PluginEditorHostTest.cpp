@@ -1,13 +1,16 @@
 // The tuner's editor in the test host under Xvfb, the way a DAW shows it:
 // the host's window for the plug-in's view, its size and limits, closing and
-// opening again, and "Mute On Open" heard on the output.
+// opening again, "Mute On Open" heard on the output, and values that are not
+// finite written into its parameters while it shows them.
 
+#include "../support/LoopWatchdog.h"
 #include "HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 void prepareWindowManagerAtoms();
 
@@ -40,6 +43,17 @@ bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 3000)
 void pump (int ms)
 {
     pumpUntil ([] { return false; }, ms);
+}
+
+// Delivers messages until none is pending; false when they still come after
+// timeoutMs (a control and its attachment that never settle keep posting).
+bool pumpUntilIdle (int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+    return true;
 }
 
 // The host's window for the plug-in's view: a desktop window of its own,
@@ -267,6 +281,156 @@ TEST_P (EditorHostTest, MuteOnOpenSilencesTheOutputWhileTheEditorIsOpen)
 
     plugin->releaseResources();
     config.deleteFile();
+}
+
+// The plain value of a parameter in the plug-in's saved session: what the
+// plug-in holds, whatever the host's own cache says.
+float savedValue (juce::AudioPluginInstance& plugin, Format format, const char* id)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+
+    for (const auto& slot : sessionIn (format, state))
+        if (slot.hasType ("SLOT_PARAMS") && slot.getNumChildren() > 0)
+        {
+            const auto parameter = slot.getChild (0).getChildWithProperty ("id", id);
+            return parameter.hasProperty ("value") ? (float) parameter["value"] : -12345.0f;
+        }
+
+    return -12345.0f;
+}
+
+// A host writes NaN, infinities and values beyond 0..1 into every parameter
+// while the editor shows them, as automation or a command line may. The
+// host's message loop settles each time; the plug-in keeps the last good
+// value for a NaN, with the output as before, and limits the others to the
+// range; a normal value afterwards is taken.
+TEST_P (EditorHostTest, ValuesThatAreNotFiniteKeepTheLastGoodOnesWhileTheEditorIsOpen)
+{
+    const auto format = GetParam();
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    double phase = 0.0;
+    // The output's peak over a few blocks of a sine on the main inputs.
+    auto outputPeak = [&]
+    {
+        juce::AudioBuffer<float> buffer (std::max (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels()),
+                                         kBlock);
+        juce::MidiBuffer midi;
+        float peak = 0.0f;
+
+        for (int b = 0; b < 4; ++b)
+        {
+            buffer.clear();
+            for (int i = 0; i < kBlock; ++i)
+            {
+                const auto v = (float) (0.5 * std::sin (phase));
+                phase += juce::MathConstants<double>::twoPi * 440.0 / kRate;
+                buffer.setSample (0, i, v);
+                buffer.setSample (1, i, v);
+            }
+            plugin->processBlock (buffer, midi);
+            peak = std::max ({ peak, buffer.getMagnitude (0, 0, kBlock), buffer.getMagnitude (1, 0, kBlock) });
+        }
+        return peak;
+    };
+
+    // Each parameter with a good value, a normal one to end with, and its
+    // plain range.
+    struct Case { const char* id; float good; float goodPlain; float normal; float normalPlain; float start; float end; };
+    const Case cases[] = {
+        { "reference", 27.0f / 51.0f, 442.0f, 35.0f / 51.0f, 450.0f, 415.0f, 466.0f },
+        { "response", 0.3f, 0.3f, 0.7f, 0.7f, 0.0f, 1.0f },
+        { "mute", 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f },
+        { "bypass", 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f },
+    };
+
+    auto shown = open (*plugin);
+    ASSERT_NE (shown->editor, nullptr);
+
+    const test::LoopWatchdog watchdog ("values that are not finite with the editor open", 90);
+
+    // The host's write reaches the plug-in through its message thread and
+    // with the next block.
+    auto write = [&] (juce::AudioProcessorParameter& parameter, float value)
+    {
+        parameter.setValueNotifyingHost (value);
+        const auto peak = outputPeak();
+        pump (100);
+        return peak;
+    };
+
+    for (const auto& c : cases)
+        if (auto* parameter = findParameter (*plugin, format, c.id))
+            write (*parameter, c.good);
+    ASSERT_TRUE (pumpUntilIdle());
+    ASSERT_EQ (outputPeak(), 0.0f); // muted
+
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+
+    // What each write leaves. JUCE's wrappers limit infinities to 0..1 as
+    // they do -1 and 2 (the VST3 edit controller and the LV2 plug-in, and
+    // JUCE's LV2 hosting before them), so only a NaN reaches the parameter
+    // unlimited: it keeps the last good value.
+    enum class Leaves { good, start, end };
+    const std::pair<float, Leaves> writes[] = {
+        { nan, Leaves::good }, { inf, Leaves::end }, { -inf, Leaves::start }, { -1.0f, Leaves::start }, { 2.0f, Leaves::end },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* parameter = findParameter (*plugin, format, c.id);
+        ASSERT_NE (parameter, nullptr) << c.id;
+
+        // JUCE's LV2 plug-in takes "bypass" from the host's enabled port with
+        // every block, whatever was written to the parameter.
+        const auto enabledPortDecides = format == Format::lv2 && juce::String (c.id) == "bypass";
+
+        for (const auto& [value, leaves] : writes)
+        {
+            const auto at = juce::String (c.id) + " " + juce::String (value);
+
+            write (*parameter, c.good);
+            ASSERT_TRUE (pumpUntilIdle()) << at;
+
+            const auto peak = write (*parameter, value);
+            ASSERT_TRUE (pumpUntilIdle()) << at << ": the messages never stop";
+
+            const auto expected = leaves == Leaves::good || enabledPortDecides ? c.goodPlain
+                                : leaves == Leaves::start                      ? c.start
+                                                                               : c.end;
+            EXPECT_FLOAT_EQ (savedValue (*plugin, format, c.id), expected) << at;
+
+            if (leaves == Leaves::good)
+            {
+                // The output as before, and every other parameter as it was.
+                EXPECT_EQ (peak, 0.0f) << at;
+                EXPECT_EQ (outputPeak(), 0.0f) << at;
+                for (const auto& other : cases)
+                    EXPECT_FLOAT_EQ (savedValue (*plugin, format, other.id), other.goodPlain) << at << " " << other.id;
+            }
+        }
+
+        write (*parameter, c.normal);
+        ASSERT_TRUE (pumpUntilIdle()) << c.id;
+        EXPECT_FLOAT_EQ (savedValue (*plugin, format, c.id), c.normalPlain) << c.id;
+
+        write (*parameter, c.good);
+        ASSERT_TRUE (pumpUntilIdle()) << c.id;
+    }
+
+    // The normal values: unmuted, the sine comes through.
+    for (const auto& c : cases)
+        write (*findParameter (*plugin, format, c.id), c.normal);
+    ASSERT_TRUE (pumpUntilIdle());
+    EXPECT_NEAR (outputPeak(), 0.5f, 0.01f);
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (savedValue (*plugin, format, c.id), c.normalPlain) << c.id;
+
+    shown.reset();
+    plugin->releaseResources();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, EditorHostTest, ::testing::Values (Format::vst3, Format::lv2), formatLabel);

@@ -233,26 +233,6 @@ const ParameterCase kParameters[] = {
 // A parameter's id as JUCE's hosting reports it: JUCE's VST3 wrapper hashes
 // the id into a number; an LV2 parameter is a URI under the plug-in's, which
 // JUCE's LV2 hosting marks "des:" (a control port would be "sym:").
-juce::String hostedId (Format format, const juce::String& id)
-{
-    if (format == Format::vst3)
-        return juce::String ((juce::uint32) id.hashCode() & 0x7fffffffu);
-
-    return "des:" + juce::String (VX_LV2_URI) + ":" + id;
-}
-
-juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, Format format,
-                                              const juce::String& id)
-{
-    const auto wanted = hostedId (format, id);
-    for (auto* parameter : plugin.getParameters())
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
-            if (hosted->getParameterID() == wanted)
-                return parameter;
-
-    return nullptr;
-}
-
 // Every parameter's id, for messages.
 std::string parameterIds (juce::AudioPluginInstance& plugin)
 {

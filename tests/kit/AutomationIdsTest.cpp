@@ -1,3 +1,4 @@
+#include "../support/LoopWatchdog.h"
 #include "../support/StubProcessor.h"
 #include "AutomationIds.h"
 #include "ControlAttachments.h"
@@ -5,6 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace norvek
 {
@@ -142,6 +151,82 @@ TEST_F (ControlAttachmentsTest, MappingTwiceKeepsTheSecondAndUnknownIdsChangeNot
     EXPECT_EQ (slider.getTitle(), "");
     EXPECT_EQ (e2e::testId (slider), "");
     EXPECT_EQ (attachments.componentParameters.count (&slider), 0u);
+}
+
+// Delivers what is queued; false when messages still come after many (a
+// control and its attachment that never settle keep posting).
+bool drains()
+{
+    for (int i = 0; i < 20000; ++i)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            return true;
+    return false;
+}
+
+// A host may write a value the parameter refuses: the notification carries
+// it while the parameter keeps its own value (the product's parameters), or
+// the parameter takes a NaN (JUCE's; they limit infinities). Either way, from the message thread or
+// another, the controls keep showing the last finite value and settle.
+TEST_F (ControlAttachmentsTest, ControlsKeepTheLastFiniteValueWhenANonFiniteOneIsNotified)
+{
+    ControlAttachments attachments (host.state);
+    attachments.attach (slider, "reference");
+    attachments.attach (button, "mute");
+
+    auto* reference = host.state.getParameter ("reference");
+    auto* mute = host.state.getParameter ("mute");
+    ASSERT_NE (reference, nullptr);
+    ASSERT_NE (mute, nullptr);
+
+    auto setGood = [&] (float hz, bool on)
+    {
+        reference->setValueNotifyingHost (reference->convertTo0to1 (hz));
+        mute->setValueNotifyingHost (on ? 1.0f : 0.0f);
+        EXPECT_TRUE (drains());
+    };
+
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+
+    const test::LoopWatchdog watchdog ("controls shown values that are not finite", 30);
+
+    for (const auto bad : { nan, inf, -inf })
+        for (const bool stored : { false, true })
+            for (const bool offThread : { false, true })
+            {
+                if (stored && ! std::isnan (bad))
+                    continue;
+
+                const auto at = juce::String (bad) + (stored ? " stored" : " notified") + (offThread ? " off thread" : "");
+                setGood (442.0f, true);
+                ASSERT_DOUBLE_EQ (slider.getValue(), 442.0) << at;
+                ASSERT_TRUE (button.getToggleState()) << at;
+
+                auto write = [&]
+                {
+                    for (auto* p : { reference, mute })
+                    {
+                        if (stored)
+                            p->setValueNotifyingHost (bad);
+                        else
+                            p->sendValueChangedMessageToListeners (bad);
+                    }
+                };
+
+                if (offThread)
+                    std::thread (write).join();
+                else
+                    write();
+
+                EXPECT_TRUE (drains()) << at;
+                EXPECT_DOUBLE_EQ (slider.getValue(), 442.0) << at;
+                EXPECT_TRUE (button.getToggleState()) << at;
+
+                // A finite value afterwards is shown as usual.
+                setGood (450.0f, false);
+                EXPECT_DOUBLE_EQ (slider.getValue(), 450.0) << at;
+                EXPECT_FALSE (button.getToggleState()) << at;
+            }
 }
 
 } // namespace
