@@ -116,7 +116,7 @@ public:
     // The in-tune dead band for the last frequency seen, in cents.
     float blinkDeadband (const TuningConstants& k) const noexcept;
 
-    // Steps 2 to 6 of a tick: remember the frequency, set the needle's and
+    // The first part of a tick: remember the frequency, set the needle's and
     // the strobe follower's time constants. Returns whether there is a reading.
     bool takeTimes (const TuningConstants& k, const PitchReading& reading, float response, bool needleMode) noexcept;
 

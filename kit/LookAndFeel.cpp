@@ -180,22 +180,19 @@ juce::Colour LookAndFeel::readableOn (juce::Colour foreground, juce::Colour back
     return (lbg + 0.05) / 0.05 >= 1.05 / (lbg + 0.05) ? juce::Colours::black : juce::Colours::white;
 }
 
-namespace
-{
-juce::Colour shifted (juce::Colour c, float amount)
+juce::Colour LookAndFeel::shiftedForState (juce::Colour c, float amount)
 {
     return c.getPerceivedBrightness() > 0.5f ? c.darker (amount) : c.brighter (amount);
 }
-} // namespace
 
 juce::Colour LookAndFeel::buttonFill (const juce::Button& button, bool highlighted, bool down)
 {
     const auto c = button.findColour (button.getToggleState() ? juce::TextButton::buttonOnColourId
                                                                : juce::TextButton::buttonColourId);
     if (down)
-        return shifted (c, 0.28f);
+        return shiftedForState (c, 0.28f);
     if (highlighted)
-        return shifted (c, 0.12f);
+        return shiftedForState (c, 0.12f);
     return c;
 }
 

@@ -113,6 +113,10 @@ public:
     // highlighted (darker for light colours, brighter for dark ones).
     static juce::Colour buttonFill (const juce::Button& button, bool highlighted, bool down);
 
+    // A colour shifted for a pressed or hovered state: darker for light
+    // colours, brighter for dark ones. Any thread.
+    static juce::Colour shiftedForState (juce::Colour c, float amount);
+
     // One line vertically centred in the area, baseline on the device pixel
     // grid; registered glyphs drawn from their outlines. No clipping or trimming.
     static void drawMenuText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, const juce::Font& font);

@@ -3,13 +3,7 @@
 // geometry follow the look's scale.
 
 #include "LookAndFeel.h"
-
-#if __has_include("Slider.h")
- #include "Slider.h"
- #define NORVEK_HAS_KIT_SLIDER 1
-#else
- #define NORVEK_HAS_KIT_SLIDER 0
-#endif
+#include "Slider.h"
 
 #include <cmath>
 
@@ -18,11 +12,6 @@ namespace norvek
 
 namespace
 {
-juce::Colour shifted (juce::Colour c, float amount)
-{
-    return c.getPerceivedBrightness() > 0.5f ? c.darker (amount) : c.brighter (amount);
-}
-
 // The kit slider's drawing options: it may run the other way and fill a
 // rotary arc from an origin. JUCE's own sliders do neither.
 struct SliderLook
@@ -33,12 +22,8 @@ struct SliderLook
 
 SliderLook sliderLook (const juce::Slider& slider)
 {
-   #if NORVEK_HAS_KIT_SLIDER
     if (auto* kit = dynamic_cast<const norvek::Slider*> (&slider))
         return { kit->reversed, kit->fillOrigin };
-   #else
-    juce::ignoreUnused (slider);
-   #endif
     return {};
 }
 } // namespace
@@ -56,9 +41,9 @@ void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
 
     auto fill = backgroundColour;
     if (down)
-        fill = shifted (fill, 0.28f);
+        fill = shiftedForState (fill, 0.28f);
     else if (highlighted)
-        fill = shifted (fill, 0.12f);
+        fill = shiftedForState (fill, 0.12f);
 
     const auto bounds = juce::Rectangle<float> (0.5f, 0.5f, (float) juce::jmax (button.getWidth() - 1, 0),
                                                 (float) juce::jmax (button.getHeight() - 1, 0));

@@ -80,14 +80,14 @@ void LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
         return;
     }
 
-    // 1. The row inside the item area.
+    // The row inside the item area.
     const auto insetX = roundScaled (m.itemInsetX, s);
     const auto insetY = roundScaled (m.itemInsetY, s);
     const juce::Rectangle<int> r (area.getX() + insetX, area.getY() + insetY,
                                   juce::jmax (area.getWidth() - 2 * insetX, 0), juce::jmax (area.getHeight() - 2 * insetY, 0));
     const auto cy = (float) (r.getY() + r.getHeight() / 2);
 
-    // 2. Fill.
+    // Fill.
     bool highlightDrawn = false;
     if (isActive && isHighlighted && ! subMenuOpen)
     {
@@ -101,7 +101,7 @@ void LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
         g.fillRoundedRectangle (r.toFloat(), m.highlightCorner * s);
     }
 
-    // 3. Ink.
+    // Ink.
     juce::Colour ink;
     if (textColour != nullptr)
         ink = *textColour;
@@ -111,7 +111,7 @@ void LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
         ink = findColour (juce::PopupMenu::textColourId).withMultipliedAlpha (isActive ? 1.0f : 0.4f);
     const auto glyphInk = ink.withMultipliedAlpha (m.glyphAlpha);
 
-    // 4. Sub-menu arrow.
+    // Sub-menu arrow.
     if (hasSubMenu)
     {
         const auto baseX = (float) r.getRight() - m.arrowInset * s;
@@ -122,7 +122,7 @@ void LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
         g.fillPath (arrow);
     }
 
-    // 5. Columns: tick or icon, then the text.
+    // Columns: tick or icon, then the text.
     const auto p = roundScaled (m.paddingX, s);
     const auto avail = juce::jmax (r.getWidth() - 2 * p, 0);
     const auto left = r.getX() + p;
@@ -131,7 +131,7 @@ void LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
 
     if (isTicked && ! hasSubMenu)
     {
-        // 6. Tick.
+        // Tick.
         const auto w = m.tickWidth * s;
         const auto h = 0.75f * w;
         const auto x0 = mx - w / 2.0f;
@@ -145,7 +145,7 @@ void LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
     }
     else if (icon != nullptr && ! hasSubMenu)
     {
-        // 7. Icon at its own size, reduced to the row when larger, kept inside it.
+        // Icon at its own size, reduced to the row when larger, kept inside it.
         const auto own = icon->getDrawableBounds();
         const auto iw = juce::jmin (own.getWidth(), (float) r.getWidth());
         const auto ih = juce::jmin (own.getHeight(), (float) r.getHeight());
@@ -153,7 +153,7 @@ void LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
         icon->drawWithin (g, place, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
     }
 
-    // 8, 9. Shortcut flush right, at its full width up to the whole text area.
+    // Shortcut flush right, at its full width up to the whole text area.
     auto rem = avail - k;
     if (shortcutKeyText.isNotEmpty() && ! hasSubMenu)
     {
@@ -167,7 +167,7 @@ void LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
         rem -= gap;
     }
 
-    // 10. Label, middle-trimmed to what is left.
+    // Label, middle-trimmed to what is left.
     const auto popupFont = getPopupMenuFont();
     const auto font = isTicked ? theme.strongFont (popupFont.getHeight()) : popupFont;
     g.setColour (ink);
@@ -198,7 +198,7 @@ void LookAndFeel::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int he
     const auto e = m.fadeExtent * s;
     const auto background = opaque (findColour (juce::PopupMenu::backgroundColourId));
 
-    // 1. A panel solid over the arrow that fades out over the items.
+    // A panel solid over the arrow that fades out over the items.
     {
         const auto top = up ? 0.0f : -e;
         const auto bottom = up ? h + e : h;
@@ -212,7 +212,7 @@ void LookAndFeel::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int he
         g.fillPath (path);
     }
 
-    // 2. Only the menu's outer outline around the arrow.
+    // Only the menu's outer outline around the arrow.
     {
         const auto o = (m.cornerRadius + m.borderWidth) * s;
         const auto top = up ? 0.0f : -o;
@@ -224,7 +224,7 @@ void LookAndFeel::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int he
                                 m.cornerRadius * s, b);
     }
 
-    // 3. The chevron.
+    // The chevron.
     const auto areaTop = up ? b : 0.0f;
     const auto areaHeight = juce::jmax (h - b, 0.0f);
     const auto cx = w / 2.0f;

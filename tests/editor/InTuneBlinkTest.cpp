@@ -125,7 +125,7 @@ TEST (InTuneBlink, SwingingInsideTheRearmBandDoesNotRearm)
     EXPECT_EQ (blink.blinkCount, 2);
 }
 
-// Steps 6 and 7 compare strictly: on the dead band is in tune, on the re-arm
+// Both bands compare strictly: on the dead band is in tune, on the re-arm
 // band does not re-arm.
 TEST (InTuneBlink, BandEdges)
 {
