@@ -22,3 +22,5 @@ Menu<int> cogMenu (std::function<void()> openSettings, std::function<void()> ope
 }
 
 } // namespace norvek::tuner::menus
+
+template class norvek::Menu<norvek::tuner::Source>;

@@ -19,3 +19,6 @@ Menu<Source> sourceMenu (Source current, bool standalone);
 Menu<int> cogMenu (std::function<void()> openSettings, std::function<void()> openAbout);
 
 } // namespace norvek::tuner::menus
+
+// The menu of sources is compiled once, with the tuner's menus.
+extern template class norvek::Menu<norvek::tuner::Source>;

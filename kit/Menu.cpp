@@ -1,7 +1,6 @@
 #include "Menu.h"
 
 #include "FindImplementation.h"
-#include "TunerState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -96,6 +95,5 @@ juce::PopupMenu::Options menuOptions (juce::Component* target, MenuStyle style, 
 } // namespace detail
 
 template class Menu<int>;
-template class Menu<tuner::Source>;
 
 } // namespace norvek

@@ -15,11 +15,6 @@
 namespace norvek
 {
 
-namespace tuner
-{
-enum class Source : int;
-}
-
 namespace detail
 {
 
@@ -207,6 +202,5 @@ public:
 };
 
 extern template class Menu<int>;
-extern template class Menu<tuner::Source>;
 
 } // namespace norvek

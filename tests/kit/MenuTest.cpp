@@ -1,6 +1,5 @@
 #include "Menu.h"
 
-#include "TunerState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,7 +10,12 @@ namespace norvek
 namespace
 {
 
-using tuner::Source;
+// A value type of the test's own: the kit knows no product's types.
+enum class Source : int
+{
+    internal = 0,
+    external = 1
+};
 
 struct Entry
 {

@@ -4,7 +4,6 @@
 #include "LookAndFeel.h"
 #include "Menu.h"
 #include "MenuAutoDismiss.h"
-#include "TunerState.h"
 #include "UiBench.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,12 @@ namespace
 {
 
 using namespace uitest;
-using tuner::Source;
+// A value type of the test's own: the kit knows no product's types.
+enum class Source : int
+{
+    internal = 0,
+    external = 1
+};
 
 const char* const tunerJson = R"({"menu":"#1f2124","text":"#dedbcf","border":"#3c4046","accent":"#dde1e6","hover":"#35373b","link":"#5ea8ee"})";
 
