@@ -13,13 +13,13 @@ namespace juce
 {
 
 //==============================================================================
-// Keeps repaints of the window from reaching its peer while the window is
-// larger than the editor allows. When the window system resizes the window,
-// JUCE queues a repaint of the whole new size before the window hears of it;
-// drawing a size made huge from outside would need an image beyond memory.
-// The window corrects its size at once, and that repaints it. Installed as the
-// window's cached image, which for a desktop window only filters repaints: the
-// peer draws the window itself.
+// Keeps repaints of the window from reaching its peer while the window or its
+// peer is larger than the editor allows. When the window system resizes the
+// window, JUCE queues a repaint of the whole new size before the window hears
+// of it; drawing a size made huge from outside would need an image beyond
+// memory. The window corrects its size at once and then repaints. Installed as
+// the window's cached image, which for a desktop window only filters repaints:
+// the peer draws the window itself.
 class NorvekStandaloneWindow::RepaintGate final : public CachedComponentImage
 {
 public:
@@ -153,7 +153,13 @@ bool NorvekStandaloneWindow::bringWithinLimits()
         const ScopedValueSetter<bool> correcting (correctingSize, true);
         setBoundsConstrained (before);
     }
-    return getBounds() != before;
+
+    if (getBounds() == before)
+        return false;
+
+    // The repaints the gate held back while the size was out of bounds.
+    repaint();
+    return true;
 }
 
 bool NorvekStandaloneWindow::isPaintableSize() const
@@ -164,7 +170,15 @@ bool NorvekStandaloneWindow::isPaintableSize() const
     if (limits == nullptr)
         return true;
 
-    return getWidth() <= limits->getMaximumWidth() && getHeight() <= limits->getMaximumHeight();
+    const auto fits = [limits] (Rectangle<int> r)
+    {
+        return r.getWidth() <= limits->getMaximumWidth() && r.getHeight() <= limits->getMaximumHeight();
+    };
+
+    // The peer's size too: while the window shrinks, JUCE scales a repaint of
+    // the window up to the peer's size, which it takes on only afterwards.
+    auto* peer = getPeer();
+    return fits (getBounds()) && (peer == nullptr || fits (peer->getBounds()));
 }
 
 AudioProcessorEditor* NorvekStandaloneWindow::getEditor() const

@@ -112,7 +112,9 @@ TEST (AudioSettingsCardWindow, AnOpenChoiceMenuClosesWhenTheCardRebuilds)
         EXPECT_TRUE (uitest::menuWindows().empty()) << c.what;
 
         if (auto* device = fake.manager.getCurrentAudioDevice())
+        {
             EXPECT_EQ (device->getCurrentSampleRate(), 44100.0) << c.what << ": a pick from the old menu arrived";
+        }
 
         if (card != nullptr)
             card->onClose();
