@@ -167,7 +167,8 @@ bool NorvekStandaloneWindow::isPaintableSize() const
     // Set only while the frame constrainer is the window's.
     const auto* limits = frameConstrainer.editorConstrainer;
 
-    if (limits == nullptr)
+    // Full screen, the window keeps the screen's size and is drawn at it.
+    if (limits == nullptr || isFullScreen())
         return true;
 
     const auto fits = [limits] (Rectangle<int> r)

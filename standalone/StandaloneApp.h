@@ -80,7 +80,8 @@ private:
     // them, sets the nearest size within them. Returns whether it resized.
     bool bringWithinLimits();
 
-    // Whether the window's size may be drawn: not beyond the editor's maximum.
+    // Whether the window's size may be drawn: not beyond the editor's maximum
+    // (full screen excepted, which is not corrected).
     bool isPaintableSize() const;
 
     std::unique_ptr<StandalonePluginHolder> holder;
