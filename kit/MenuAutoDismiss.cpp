@@ -136,7 +136,13 @@ bool MenuAutoDismiss::dismissOwnMenus()
             own.push_back (w);
 
     registered.clear();
+    return closeMenus (own);
+}
 
+bool MenuAutoDismiss::closeMenus (const MenuWindows& windows)
+{
+    // A copy: what closing a menu sets off may change the caller's list.
+    auto own = windows;
     bool anyOpen = false;
 
     for (auto& w : own)
@@ -201,11 +207,21 @@ void MenuAutoDismiss::showOwnedMenus (const juce::Component* owner, const std::f
         return;
     }
 
-    const auto* root = owner->getTopLevelComponent();
+    for (auto& w : menusOpenedBy (owner, show))
+        if (w != nullptr)
+            dismisser->registerMenu (*w);
+}
+
+MenuAutoDismiss::MenuWindows MenuAutoDismiss::menusOpenedBy (const juce::Component* owner,
+                                                             const std::function<void()>& show)
+{
+    const auto* root = owner != nullptr ? owner->getTopLevelComponent() : nullptr;
     const auto before = openMenuWindows (root);
 
     if (show != nullptr)
         show();
+
+    MenuWindows opened;
 
     for (auto& w : openMenuWindows (root))
     {
@@ -213,8 +229,10 @@ void MenuAutoDismiss::showOwnedMenus (const juce::Component* owner, const std::f
                                           [&] (const auto& b) { return b == w; });
 
         if (w != nullptr && ! wasOpen)
-            dismisser->registerMenu (*w);
+            opened.push_back (w);
     }
+
+    return opened;
 }
 
 } // namespace norvek

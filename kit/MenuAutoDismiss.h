@@ -61,6 +61,16 @@ public:
     // dismisser's editor are shown unregistered.
     static void showOwnedMenus (const juce::Component* owner, const std::function<void()>& show);
 
+    using MenuWindows = std::vector<juce::Component::SafePointer<juce::Component>>;
+
+    // Runs show, which opens popup menus for owner, and returns the menu
+    // windows it opened: on the desktop or inside owner's window.
+    static MenuWindows menusOpenedBy (const juce::Component* owner, const std::function<void()>& show);
+
+    // Closes those of the windows that are still open, as a dismissal does:
+    // their menus' callbacks get no choice. True when one was open.
+    static bool closeMenus (const MenuWindows& windows);
+
     std::function<void()> onDismiss;
     std::function<juce::Point<int>()> mousePosition;
     std::function<juce::Rectangle<int>()> windowBounds;
@@ -68,8 +78,6 @@ public:
     std::function<bool (juce::Point<int>)> isOverMenu;
 
 private:
-    using MenuWindows = std::vector<juce::Component::SafePointer<juce::Component>>;
-
     // The open menu windows where show may add them: on the desktop and below root.
     static MenuWindows openMenuWindows (const juce::Component* root);
 

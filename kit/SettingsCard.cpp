@@ -126,6 +126,8 @@ SettingsCard::SettingsCard (SettingsSpec specToUse, SettingsCardMetrics metricsT
 
 SettingsCard::~SettingsCard()
 {
+    // A menu left open would draw from, and answer to, a row that is gone.
+    closeChoiceMenus();
     stopTimer();
     if (primaryButton != nullptr)
         primaryButton->removeMouseListener (this);
@@ -166,9 +168,16 @@ void SettingsCard::refreshRows()
     }
 }
 
+void SettingsCard::closeChoiceMenus()
+{
+    const auto menus = std::exchange (choiceMenus, {});
+    MenuAutoDismiss::closeMenus (menus);
+}
+
 void SettingsCard::setSections (std::vector<SettingsSection> sections)
 {
     spec.sections = std::move (sections);
+    closeChoiceMenus();
     rows.clear();
     contents.clear();
     buildRows();

@@ -3,6 +3,7 @@
 #include "CardMenuLook.h"
 #include "GlyphCloseButton.h"
 #include "HoverTipDwell.h"
+#include "MenuAutoDismiss.h"
 #include "RoleButton.h"
 #include "SettingsLayout.h"
 #include "SettingsSpec.h"
@@ -78,6 +79,10 @@ public:
     // Re-reads every row's toggle state and repaints the rows.
     void refreshRows();
 
+    // Closes the choice menus the rows opened that are still open; their
+    // choices are not made. The card calls it before its rows go.
+    void closeChoiceMenus();
+
     // The hover-tip dwell, whose clock tests may replace.
     detail::HoverTipDwell& hoverTips() noexcept { return tips; }
 
@@ -133,6 +138,9 @@ private:
     std::unique_ptr<TextAction> textActionButton;
 
     detail::HoverTipDwell tips;
+
+    // The menu windows the rows' choice menus opened (gone ones read null).
+    MenuAutoDismiss::MenuWindows choiceMenus;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsCard)
 };

@@ -165,15 +165,23 @@ void SettingsCard::Row::showChoices()
     menu.minWidthFromTarget = true;
 
     juce::Component::SafePointer<Row> safeRow (this);
-    menu.showAsync (&menuAnchor, [safeRow] (const int& chosen)
+    const auto opened = MenuAutoDismiss::menusOpenedBy (&menuAnchor, [&]
     {
-        if (safeRow == nullptr)
-            return;
+        menu.showAsync (&menuAnchor, [safeRow] (const int& chosen)
+        {
+            if (safeRow == nullptr)
+                return;
 
-        if (safeRow->setting.select != nullptr)
-            safeRow->setting.select (chosen);
-        safeRow->card.refreshRows();
-    }, std::nullopt, nullptr);
+            if (safeRow->setting.select != nullptr)
+                safeRow->setting.select (chosen);
+            safeRow->card.refreshRows();
+        }, std::nullopt, nullptr);
+    });
+
+    // The card closes these before this row goes.
+    auto& menus = card.choiceMenus;
+    menus.erase (std::remove_if (menus.begin(), menus.end(), [] (const auto& w) { return w == nullptr; }), menus.end());
+    menus.insert (menus.end(), opened.begin(), opened.end());
 }
 
 void SettingsCard::Row::resized()

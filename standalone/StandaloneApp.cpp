@@ -13,6 +13,28 @@ namespace juce
 {
 
 //==============================================================================
+// Keeps repaints of the window from reaching its peer while the window or its
+// peer is larger than the editor allows. When the window system resizes the
+// window, JUCE queues a repaint of the whole new size before the window hears
+// of it; drawing a size made huge from outside would need an image beyond
+// memory. The window corrects its size at once and then repaints. Installed as
+// the window's cached image, which for a desktop window only filters repaints:
+// the peer draws the window itself.
+class NorvekStandaloneWindow::RepaintGate final : public CachedComponentImage
+{
+public:
+    explicit RepaintGate (NorvekStandaloneWindow& w) : window (w) {}
+
+    void paint (Graphics& g) override { window.paintEntireComponent (g, false); }
+    bool invalidateAll() override { return window.isPaintableSize(); }
+    bool invalidate (const Rectangle<int>&) override { return window.isPaintableSize(); }
+    void releaseResources() override {}
+
+private:
+    NorvekStandaloneWindow& window;
+};
+
+//==============================================================================
 BorderSize<int> NorvekStandaloneWindow::FrameConstrainer::getAdditionalBorder() const
 {
     if (frameOwner != nullptr)
@@ -47,7 +69,10 @@ NorvekStandaloneWindow::NorvekStandaloneWindow (const String& title, Colour back
             {
                 frameConstrainer.editorConstrainer = editorLimits;
                 frameConstrainer.frameOwner = this;
+                // The window system reads its size hints from these.
+                frameConstrainer.takeWrappedLimits();
                 setConstrainer (&frameConstrainer);
+                setCachedComponentImage (new RepaintGate (*this));
             }
         }
     }
@@ -65,6 +90,10 @@ NorvekStandaloneWindow::~NorvekStandaloneWindow()
     // From here on every reader takes the run as a plug-in host.
     bridge.deviceManager = nullptr;
 
+    // The editor's limits go with the editor.
+    setCachedComponentImage (nullptr);
+    frameConstrainer.editorConstrainer = nullptr;
+
     auto* editor = dynamic_cast<AudioProcessorEditor*> (getContentComponent());
     clearContentComponent();
 
@@ -78,6 +107,79 @@ NorvekStandaloneWindow::~NorvekStandaloneWindow()
 
     setConstrainer (nullptr);
     holder = nullptr;
+}
+
+void NorvekStandaloneWindow::resized()
+{
+    if (! correctingSize && bringWithinLimits())
+        return; // laid out at the corrected size already
+
+    DocumentWindow::resized();
+}
+
+void NorvekStandaloneWindow::moved()
+{
+    DocumentWindow::moved();
+    frameConstrainer.takeWrappedLimits();
+}
+
+void NorvekStandaloneWindow::childBoundsChanged (Component* child)
+{
+    frameConstrainer.takeWrappedLimits();
+    DocumentWindow::childBoundsChanged (child);
+}
+
+void NorvekStandaloneWindow::parentSizeChanged()
+{
+    DocumentWindow::parentSizeChanged();
+
+    if (! correctingSize)
+        bringWithinLimits();
+}
+
+bool NorvekStandaloneWindow::bringWithinLimits()
+{
+    if (getConstrainer() != &frameConstrainer || frameConstrainer.editorConstrainer == nullptr)
+        return false;
+
+    frameConstrainer.takeWrappedLimits();
+
+    if (! isOnDesktop() || isMinimised() || isFullScreen()
+        || frameConstrainer.contentSizeWithinLimits (getWidth(), getHeight()))
+        return false;
+
+    const auto before = getBounds();
+    {
+        const ScopedValueSetter<bool> correcting (correctingSize, true);
+        setBoundsConstrained (before);
+    }
+
+    if (getBounds() == before)
+        return false;
+
+    // The repaints the gate held back while the size was out of bounds.
+    repaint();
+    return true;
+}
+
+bool NorvekStandaloneWindow::isPaintableSize() const
+{
+    // Set only while the frame constrainer is the window's.
+    const auto* limits = frameConstrainer.editorConstrainer;
+
+    // Full screen, the window keeps the screen's size and is drawn at it.
+    if (limits == nullptr || isFullScreen())
+        return true;
+
+    const auto fits = [limits] (Rectangle<int> r)
+    {
+        return r.getWidth() <= limits->getMaximumWidth() && r.getHeight() <= limits->getMaximumHeight();
+    };
+
+    // The peer's size too: while the window shrinks, JUCE scales a repaint of
+    // the window up to the peer's size, which it takes on only afterwards.
+    auto* peer = getPeer();
+    return fits (getBounds()) && (peer == nullptr || fits (peer->getBounds()));
 }
 
 AudioProcessorEditor* NorvekStandaloneWindow::getEditor() const

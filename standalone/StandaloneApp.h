@@ -23,7 +23,10 @@ namespace juce
 // The application's only window. Owns the holder (processor, device manager,
 // player), fills the standalone bridge, shows the processor's editor as its
 // content (not owned by the content slot, deleted here) and turns the close
-// button into an application quit. Message thread only.
+// button into an application quit. Its size stays within the editor's limits:
+// the window system is told them (size hints), and a size it imposes outside
+// them anyway is brought back before anything is drawn at it. Message thread
+// only.
 class NorvekStandaloneWindow : public DocumentWindow, private Value::Listener
 {
 public:
@@ -46,20 +49,45 @@ public:
     // Asks the application to quit (saving the processor state first).
     void closeButtonPressed() override;
 
+    // A size outside the editor's limits (one the window system imposed) is
+    // corrected here, before the content is laid out at it.
+    void resized() override;
+
+    // The frame may have changed: the limits handed on are refreshed.
+    void moved() override;
+
+    // The editor's limits may have changed with its size: the window's are
+    // refreshed before the window follows the editor's size.
+    void childBoundsChanged (Component* child) override;
+
+    // The displays changed: the window is brought within the editor's limits.
+    void parentSizeChanged() override;
+
     StandalonePluginHolder* getPluginHolder() const noexcept { return holder.get(); }
 
     // The editor shown, if any.
     AudioProcessorEditor* getEditor() const;
 
 private:
+    class RepaintGate;
+
     void valueChanged (Value& value) override;
     void publishBridge();
     void keepMidiInputs();
     void applyMidiInputs();
 
+    // Refreshes the limits handed on and, when the window's size lies outside
+    // them, sets the nearest size within them. Returns whether it resized.
+    bool bringWithinLimits();
+
+    // Whether the window's size may be drawn: not beyond the editor's maximum
+    // (full screen excepted, which is not corrected).
+    bool isPaintableSize() const;
+
     std::unique_ptr<StandalonePluginHolder> holder;
     FrameConstrainer frameConstrainer;
     bool midiPolicyKept = false;
+    bool correctingSize = false;
 
     JUCE_DECLARE_NON_COPYABLE (NorvekStandaloneWindow)
 };

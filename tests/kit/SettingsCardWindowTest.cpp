@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace norvek
 {
@@ -279,19 +280,57 @@ TEST_F (SettingsCardWindowTest, ChoiceMenu)
     pump (50);
     EXPECT_EQ (store.noteChoice, 1);
     EXPECT_EQ (store.writes, 1);
+}
 
-    // A choice that arrives after the rows were rebuilt does nothing.
-    click (note);
-    ASSERT_TRUE (pumpUntil ([] { return ! menuWindows().empty(); }));
-    pump (300);
-    auto* first = menuItems (*menuWindows().front())[0];
-    moveMouse (*first);
-    pump (50);
-    card->setSections (store.fullSpec().sections);
-    click (*first);
-    pump (100);
-    EXPECT_EQ (store.noteChoice, 1);
-    EXPECT_EQ (store.writes, 1);
+// A choice menu goes with its row: when the card rebuilds its rows or goes
+// itself while the menu is open, the menu closes at once, before anything
+// could draw it for, or send a choice to, the row that is gone.
+TEST_F (SettingsCardWindowTest, ChoiceMenuClosesBeforeItsRowGoes)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (SettingsCard&)> removeRows;
+        bool cardGoes; // later, when JUCE deletes the closed overlay
+    };
+
+    const Case cases[] = {
+        { "rows rebuilt", [this] (SettingsCard& card) { card.setSections (store.fullSpec().sections); }, false },
+        { "card closed", [] (SettingsCard& card) { card.onClose(); }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::Component::SafePointer<SettingsCard> card (open (store.fullSpec()));
+        ASSERT_NE (card, nullptr) << c.what;
+        click (row (*card, "Note Display"));
+        ASSERT_TRUE (pumpUntil ([] { return ! menuWindows().empty(); })) << c.what;
+        pump (300); // JUCE ignores a release right after the menu opens
+        juce::Component::SafePointer<juce::Component> item (menuItems (*menuWindows().front())[1]);
+        ASSERT_NE (item, nullptr) << c.what;
+        moveMouse (*item);
+        pump (50);
+
+        c.removeRows (*card);
+        if (c.cardGoes)
+        {
+            ASSERT_TRUE (pumpUntil ([&] { return card == nullptr; })) << c.what;
+        }
+        EXPECT_TRUE (menuWindows().empty()) << c.what << ": the menu is still open";
+
+        // Drawn and clicked where the menu was: nothing is chosen.
+        if (item != nullptr && item->isShowing())
+            click (*item);
+        snapshot (window->window());
+        pump (200);
+        EXPECT_TRUE (menuWindows().empty()) << c.what;
+        EXPECT_EQ (store.noteChoice, 0) << c.what;
+        EXPECT_EQ (store.writes, 0) << c.what;
+
+        if (card != nullptr)
+            card->onClose();
+        pump (50);
+    }
 }
 
 // The rows' menu anchors refer to the card's menu look: the look must still

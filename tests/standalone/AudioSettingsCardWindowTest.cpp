@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace norvek
 {
 namespace
@@ -52,6 +55,73 @@ TEST (AudioSettingsCardWindow, RendersAndTicksThroughTheMouse)
     card->onClose();
     uitest::pump (100);
     host.setLookAndFeel (nullptr);
+}
+
+// The card rebuilds while one of its choice menus is open (the device changed
+// or went away): the menu closes with the rows it belonged to, and nothing
+// picked where it was reaches the device.
+TEST (AudioSettingsCardWindow, AnOpenChoiceMenuClosesWhenTheCardRebuilds)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (juce::AudioDeviceManager&)> change;
+    };
+
+    const Case cases[] = {
+        { "rate changed", [] (juce::AudioDeviceManager& manager)
+          {
+              auto setup = manager.getAudioDeviceSetup();
+              setup.sampleRate = 44100.0;
+              manager.setAudioDeviceSetup (setup, true);
+          } },
+        { "device gone", [] (juce::AudioDeviceManager& manager) { manager.closeAudioDevice(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        test::FakeDeviceManager fake;
+        LookAndFeel look (1.0f);
+        look.apply();
+        juce::Component host;
+        host.setLookAndFeel (&look);
+        auto window = std::make_unique<uitest::TestWindow> (host, 1000, 560, &look);
+
+        juce::Component::SafePointer<AudioSettingsCard> card (showAudioSettings (&host, fake.manager, {}));
+        ASSERT_NE (card, nullptr) << c.what;
+        uitest::pump (100);
+
+        auto* rateRow = uitest::findByTestId (window->window(), "settings.sample-rate");
+        ASSERT_NE (rateRow, nullptr) << c.what;
+        uitest::click (*rateRow);
+        ASSERT_TRUE (uitest::pumpUntil ([] { return ! uitest::menuWindows().empty(); })) << c.what;
+        uitest::pump (300); // JUCE ignores a release right after the menu opens
+        juce::Component::SafePointer<juce::Component> item (
+            uitest::menuItem (*uitest::menuWindows().front(), "48000 Hz"));
+        ASSERT_NE (item, nullptr) << c.what;
+
+        const auto rebuilds = card->rebuildCount();
+        c.change (fake.manager);
+        ASSERT_TRUE (uitest::pumpUntil ([&] { return card->rebuildCount() > rebuilds; })) << c.what;
+        EXPECT_TRUE (uitest::menuWindows().empty()) << c.what << ": the menu outlived its row";
+
+        if (item != nullptr && item->isShowing())
+            uitest::click (*item);
+        uitest::snapshot (window->window());
+        uitest::pump (200);
+        EXPECT_TRUE (uitest::menuWindows().empty()) << c.what;
+
+        if (auto* device = fake.manager.getCurrentAudioDevice())
+        {
+            EXPECT_EQ (device->getCurrentSampleRate(), 44100.0) << c.what << ": a pick from the old menu arrived";
+        }
+
+        if (card != nullptr)
+            card->onClose();
+        uitest::pump (100);
+        window = nullptr;
+        host.setLookAndFeel (nullptr);
+    }
 }
 
 } // namespace

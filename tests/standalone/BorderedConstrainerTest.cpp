@@ -94,5 +94,60 @@ TEST (BorderedConstrainer, WithoutAnEditorConstrainerItIsAPlainConstrainer)
     EXPECT_EQ (bounds, juce::Rectangle<int> (0, 0, 300, 100));
 }
 
+// The limits the window system reads from the window's own constrainer are
+// the editor's plus the frame, and follow the editor's when they change.
+TEST (BorderedConstrainer, TakesTheEditorsLimitsPlusTheFrame)
+{
+    EditorLimits editor;
+    Framed framed;
+    framed.wrapped = &editor;
+    framed.frame = { 30, 4, 4, 4 };
+
+    EXPECT_TRUE (framed.takeWrappedLimits());
+    EXPECT_EQ (framed.getMinimumWidth(), 208);
+    EXPECT_EQ (framed.getMinimumHeight(), 134);
+    EXPECT_EQ (framed.getMaximumWidth(), 2008);
+    EXPECT_EQ (framed.getMaximumHeight(), 1034);
+    EXPECT_FALSE (framed.takeWrappedLimits()) << "nothing changed";
+
+    editor.setSizeLimits (300, 150, 1200, 600);
+    EXPECT_TRUE (framed.takeWrappedLimits());
+    EXPECT_EQ (framed.getMinimumWidth(), 308);
+    EXPECT_EQ (framed.getMaximumHeight(), 634);
+
+    // Without an editor constrainer its own limits stay as they are.
+    Framed plain;
+    plain.setSizeLimits (10, 20, 30, 40);
+    EXPECT_FALSE (plain.takeWrappedLimits());
+    EXPECT_EQ (plain.getMinimumWidth(), 10);
+    EXPECT_EQ (plain.getMaximumHeight(), 40);
+}
+
+TEST (BorderedConstrainer, AContentSizeIsWithinTheEditorsLimitsOrNot)
+{
+    EditorLimits editor;
+    Framed framed;
+    framed.wrapped = &editor;
+    framed.frame = { 30, 4, 4, 4 }; // the frame plays no part: the size is the content's
+
+    struct Case
+    {
+        int width, height;
+        bool within;
+    };
+
+    const Case cases[] = {
+        { 200, 100, true },   { 2000, 1000, true }, { 400, 200, true }, { 400, 900, true }, // the aspect is not asked
+        { 199, 100, false },  { 200, 99, false },   { 2001, 1000, false }, { 2000, 1001, false },
+        { 1, 1, false },      { 30000, 30000, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (framed.contentSizeWithinLimits (c.width, c.height), c.within) << c.width << " x " << c.height;
+
+    Framed plain;
+    EXPECT_TRUE (plain.contentSizeWithinLimits (30000, 1)) << "no editor, no limits";
+}
+
 } // namespace
 } // namespace norvek

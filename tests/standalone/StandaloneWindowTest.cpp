@@ -1,12 +1,16 @@
 #include "StandaloneApp.h"
 
 #include "AudioSettingsHook.h"
+#include "NativeWindow.h"
 #include "StandaloneBridge.h"
 #include "UiBench.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <optional>
+#include <thread>
 
 namespace norvek
 {
@@ -182,6 +186,145 @@ TEST (StandaloneWindow, GivesTheTunersSettingsCardItsAudioSettings)
     uitest::pumpPending();
 }
 
+// The window's size as JUCE and as the X server have it, once both agree.
+struct SettledSize
+{
+    juce::Rectangle<int> window, editor;
+    uitest::NativeSize server;
+};
+
+// Pumps until the X server's size of the window is the window's own and the
+// editor fills it; empty when that does not happen in time.
+std::optional<SettledSize> settle (juce::NorvekStandaloneWindow& window)
+{
+    std::optional<SettledSize> last;
+    const auto settled = uitest::pumpUntil ([&]
+    {
+        auto* peer = window.getPeer();
+        auto* editor = window.getEditor();
+        if (peer == nullptr || editor == nullptr)
+            return false;
+
+        const auto server = uitest::nativeWindowSize (peer->getNativeHandle());
+        if (! server.has_value())
+            return false;
+
+        last = SettledSize { window.getBounds(), editor->getBounds(), *server };
+        return server->width == window.getWidth() && server->height == window.getHeight()
+            && editor->getWidth() == window.getWidth() && editor->getHeight() == window.getHeight();
+    }, 5000);
+
+    return settled ? last : std::nullopt;
+}
+
+// The minimum and maximum sizes of the window's size hints as a rectangle
+// (x, y: minimum; width, height: maximum); empty without both.
+juce::Rectangle<int> hintedLimits (void* handle)
+{
+    const auto hints = uitest::readSizeHints (handle);
+    if (! hints.has_value() || ! hints->hasMinimum || ! hints->hasMaximum)
+        return {};
+
+    return { hints->minWidth, hints->minHeight, hints->maxWidth, hints->maxHeight };
+}
+
+// The hints a window manager reads. JUCE writes them each time it handles a
+// ConfigureNotify, and a window manager sends one in answer to each configure
+// request of the window; JUCE's own moves and resizes leave only position and
+// size in them until then. With no window manager here, the test sends that
+// answer itself and waits for the hints to read as expected.
+juce::Rectangle<int> hintsAfterConfigureReply (void* handle, juce::Rectangle<int> expected)
+{
+    uitest::announceConfiguration (handle);
+    juce::Rectangle<int> last;
+    uitest::pumpUntil ([&] { return (last = hintedLimits (handle)) == expected; });
+    return last;
+}
+
+bool withinLimits (const juce::ComponentBoundsConstrainer& limits, int width, int height)
+{
+    return width >= limits.getMinimumWidth() && width <= limits.getMaximumWidth()
+        && height >= limits.getMinimumHeight() && height <= limits.getMaximumHeight();
+}
+
+// The window tells the window system the editor's limits, and a size imposed
+// from outside them anyway (another client's resize, a window manager that
+// ignores the hints) is brought back within them, huge ones without drawing
+// at that size. The real tuner editor, on a 1600 x 1200 screen.
+TEST (StandaloneWindow, TheWindowSystemIsHeldToTheEditorsLimits)
+{
+    auto window = std::make_unique<juce::NorvekStandaloneWindow> (
+        "VX-750 Tuner", juce::Colours::black, std::make_unique<juce::StandalonePluginHolder> (nullptr, false));
+    ASSERT_NE (window->getEditor(), nullptr);
+    ASSERT_TRUE (settle (*window).has_value());
+
+    const auto& limits = *window->getEditor()->getConstrainer();
+    // 911 x 294 up to 2430 x 783, less on a screen smaller than that.
+    EXPECT_EQ (limits.getMinimumWidth(), 911);
+    EXPECT_EQ (limits.getMinimumHeight(), 294);
+    EXPECT_EQ (limits.getMaximumWidth(), 1600);
+    EXPECT_EQ (limits.getMaximumHeight(), 516);
+
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    auto* handle = peer->getNativeHandle();
+
+    // No window manager here, so there is no frame to add.
+    const juce::Rectangle<int> hinted { 911, 294, 1600, 516 };
+    EXPECT_EQ (hintsAfterConfigureReply (handle, hinted), hinted) << "opened";
+
+    struct Case
+    {
+        const char* what;
+        int width, height;
+    };
+
+    const Case cases[] = {
+        { "huge", 30000, 30000 },
+        { "tiny", 1, 1 },
+        { "too wide", 30000, 400 },
+        { "too tall", 1000, 20000 },
+        { "too narrow", 300, 400 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (uitest::resizeNativeWindow (handle, c.width, c.height)) << c.what;
+        const auto size = settle (*window);
+        ASSERT_TRUE (size.has_value()) << c.what;
+        EXPECT_TRUE (withinLimits (limits, size->window.getWidth(), size->window.getHeight()))
+            << c.what << ": " << size->window.toString();
+        EXPECT_EQ (window->getPeer(), peer) << c.what;
+        EXPECT_EQ (hintsAfterConfigureReply (handle, hinted), hinted) << c.what;
+    }
+
+    window = nullptr;
+    uitest::pumpPending();
+}
+
+// When the editor's limits change with its size, the window's hints follow.
+TEST (StandaloneWindow, TheHintsFollowTheEditorsLimits)
+{
+    auto window = std::make_unique<juce::NorvekStandaloneWindow> ("VX-750 Tuner", juce::Colours::black, makeHolder (true));
+    ASSERT_TRUE (settle (*window).has_value());
+    auto* handle = window->getPeer()->getNativeHandle();
+
+    // The test editor's limits: 200 x 100 up to 1600 x 800.
+    const juce::Rectangle<int> first { 200, 100, 1600, 800 };
+    EXPECT_EQ (hintsAfterConfigureReply (handle, first), first);
+
+    window->getEditor()->setResizeLimits (700, 350, 1200, 600);
+    const auto size = settle (*window);
+    ASSERT_TRUE (size.has_value());
+    EXPECT_EQ (size->window.getWidth(), 700);
+
+    const juce::Rectangle<int> changed { 700, 350, 1200, 600 };
+    EXPECT_EQ (hintsAfterConfigureReply (handle, changed), changed);
+
+    window = nullptr;
+    uitest::pumpPending();
+}
+
 TEST (StandaloneWindow, AFrameOfAPeerWithoutFrameIsEmpty)
 {
     juce::NorvekStandaloneWindow::FrameConstrainer frame;
@@ -199,18 +342,28 @@ TEST (QuitSignals, SigintAndSigtermArriveOnTheMessageThread)
         struct sigaction before {};
         ::sigaction (signal, nullptr, &before);
 
-        int requests = 0;
+        // Atomic: a wrong handler would count from the signal's thread.
+        std::atomic<int> requests { 0 };
+        std::atomic<int> requestsOnTheMessageThread { 0 };
         {
-            QuitSignals quit ([&] { ++requests; });
+            QuitSignals quit ([&]
+            {
+                ++requests;
+                if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+                    ++requestsOnTheMessageThread;
+            });
             ASSERT_TRUE (quit.isInstalled());
 
             // Only one set of handlers at a time.
             QuitSignals second ([] {});
             EXPECT_FALSE (second.isInstalled());
 
-            ::raise (signal);
+            // Raised on a thread of its own, the handler runs there: the
+            // request must still come on the message thread, from its loop.
+            std::thread ([signal] { ::raise (signal); }).join();
+            EXPECT_EQ (requests.load(), 0) << "nothing runs inside the signal handler";
             EXPECT_TRUE (uitest::pumpUntil ([&] { return requests == 1; }));
-            EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
+            EXPECT_EQ (requestsOnTheMessageThread.load(), 1) << "the request runs on the message thread";
         }
 
         struct sigaction after {};

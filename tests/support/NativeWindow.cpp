@@ -1,0 +1,122 @@
+// Kept apart from JUCE's headers: Xlib's macros (None, Status, Bool) clash with them.
+
+#include "NativeWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+
+namespace norvek::uitest
+{
+namespace
+{
+
+struct CloseDisplay
+{
+    void operator() (Display* d) const { XCloseDisplay (d); }
+};
+
+std::unique_ptr<Display, CloseDisplay> openDisplay()
+{
+    return std::unique_ptr<Display, CloseDisplay> (XOpenDisplay (nullptr));
+}
+
+Window windowOf (void* nativeHandle)
+{
+    return (Window) reinterpret_cast<unsigned long> (nativeHandle);
+}
+
+} // namespace
+
+std::optional<NativeSize> nativeWindowSize (void* nativeHandle)
+{
+    auto display = openDisplay();
+    if (display == nullptr)
+        return std::nullopt;
+
+    Window root {};
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry (display.get(), windowOf (nativeHandle), &root, &x, &y, &width, &height, &border, &depth) == 0)
+        return std::nullopt;
+
+    return NativeSize { (int) width, (int) height };
+}
+
+bool resizeNativeWindow (void* nativeHandle, int width, int height)
+{
+    auto display = openDisplay();
+    if (display == nullptr || width <= 0 || height <= 0)
+        return false;
+
+    XResizeWindow (display.get(), windowOf (nativeHandle), (unsigned int) width, (unsigned int) height);
+    XSync (display.get(), False);
+    return true;
+}
+
+bool announceConfiguration (void* nativeHandle)
+{
+    auto display = openDisplay();
+    if (display == nullptr)
+        return false;
+
+    const auto window = windowOf (nativeHandle);
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display.get(), window, &attributes) == 0)
+        return false;
+
+    XEvent event {};
+    event.xconfigure.type = ConfigureNotify;
+    event.xconfigure.display = display.get();
+    event.xconfigure.event = window;
+    event.xconfigure.window = window;
+    event.xconfigure.x = attributes.x;
+    event.xconfigure.y = attributes.y;
+    event.xconfigure.width = attributes.width;
+    event.xconfigure.height = attributes.height;
+    event.xconfigure.border_width = attributes.border_width;
+    event.xconfigure.above = 0;
+    event.xconfigure.override_redirect = attributes.override_redirect;
+
+    XSendEvent (display.get(), window, False, StructureNotifyMask, &event);
+    XSync (display.get(), False);
+    return true;
+}
+
+std::optional<SizeHints> readSizeHints (void* nativeHandle)
+{
+    auto display = openDisplay();
+    if (display == nullptr)
+        return std::nullopt;
+
+    XSizeHints raw {};
+    long supplied = 0;
+    if (XGetWMNormalHints (display.get(), windowOf (nativeHandle), &raw, &supplied) == 0)
+        return std::nullopt;
+
+    SizeHints hints;
+    if ((raw.flags & PMinSize) != 0)
+    {
+        hints.hasMinimum = true;
+        hints.minWidth = raw.min_width;
+        hints.minHeight = raw.min_height;
+    }
+    if ((raw.flags & PMaxSize) != 0)
+    {
+        hints.hasMaximum = true;
+        hints.maxWidth = raw.max_width;
+        hints.maxHeight = raw.max_height;
+    }
+    if ((raw.flags & PAspect) != 0)
+    {
+        hints.hasAspect = true;
+        hints.minAspectX = raw.min_aspect.x;
+        hints.minAspectY = raw.min_aspect.y;
+        hints.maxAspectX = raw.max_aspect.x;
+        hints.maxAspectY = raw.max_aspect.y;
+    }
+    return hints;
+}
+
+} // namespace norvek::uitest

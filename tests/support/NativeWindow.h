@@ -1,0 +1,43 @@
+#pragma once
+
+// A test's own view of a desktop window as another X client sees it: it asks
+// the X server directly, on a connection of its own, not through JUCE. The
+// window is named by its peer's native handle (juce::ComponentPeer::
+// getNativeHandle). Kept free of JUCE's and Xlib's headers, whose macros
+// clash. Any thread; the functions return once the server has answered.
+
+#include <optional>
+
+namespace norvek::uitest
+{
+
+// What a window's WM_NORMAL_HINTS say. A field whose flag is not set reads 0.
+struct SizeHints
+{
+    bool hasMinimum = false, hasMaximum = false, hasAspect = false;
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    int minAspectX = 0, minAspectY = 0, maxAspectX = 0, maxAspectY = 0;
+};
+
+struct NativeSize
+{
+    int width = 0, height = 0;
+};
+
+// The window's size as the X server has it; empty when it cannot be asked.
+std::optional<NativeSize> nativeWindowSize (void* nativeHandle);
+
+// Resizes the window as another client (or a window manager that ignores the
+// hints) would; false when the server cannot be reached.
+bool resizeNativeWindow (void* nativeHandle, int width, int height);
+
+// Sends the window a ConfigureNotify of its present geometry, as a window
+// manager does in answer to each of its configure requests (ICCCM 4.1.5);
+// JUCE writes its size hints as it handles one. False when the server cannot
+// be reached.
+bool announceConfiguration (void* nativeHandle);
+
+// The window's size hints; empty when it has none or the server cannot be reached.
+std::optional<SizeHints> readSizeHints (void* nativeHandle);
+
+} // namespace norvek::uitest
