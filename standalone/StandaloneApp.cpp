@@ -55,7 +55,7 @@ NorvekStandaloneWindow::NorvekStandaloneWindow (const String& title, Colour back
     // Canvas editors made from here on carry the muted-input warning.
     norvek::MutedInputWarning::install();
     // The tuner's settings card offers "Audio Settings..." through this.
-    norvek::tuner::audioSettingsOpener() = [] (Component* parent) { return norvek::showAudioSettings (parent); };
+    norvek::audioSettingsOpener() = [] (Component* parent) { return norvek::showAudioSettings (parent); };
     keepMidiInputs();
 
     if (holder != nullptr && holder->processor != nullptr)

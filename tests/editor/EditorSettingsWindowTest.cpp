@@ -109,7 +109,7 @@ TEST_F (EditorSettingsWindowTest, InTheStandaloneApplicationTheCardOpensTheAudio
     juce::AudioDeviceManager devices;
     const juce::ScopedValueSetter<juce::AudioDeviceManager*> standalone (norvek::StandaloneBridge::get().deviceManager, &devices);
     std::vector<juce::Component*> openedOver;
-    norvek::tuner::audioSettingsOpener() = [&] (juce::Component* parent)
+    norvek::audioSettingsOpener() = [&] (juce::Component* parent)
     {
         openedOver.push_back (parent);
         return true;

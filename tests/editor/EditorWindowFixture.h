@@ -53,7 +53,7 @@ protected:
         processor->releaseResources();
         processor.reset();
         norvek::StandaloneBridge::get().deviceManager = nullptr;
-        norvek::tuner::audioSettingsOpener() = {};
+        norvek::audioSettingsOpener() = {};
     }
 
     void open()

@@ -175,7 +175,7 @@ TEST (StandaloneWindow, GivesTheTunersSettingsCardItsAudioSettings)
 
     // The settings card offers "Audio Settings..." only while this is set;
     // it opens the application's audio settings card over the editor.
-    auto& open = tuner::audioSettingsOpener();
+    auto& open = audioSettingsOpener();
     ASSERT_TRUE (static_cast<bool> (open));
     ASSERT_NE (window->getEditor(), nullptr);
     EXPECT_TRUE (open (window->getEditor()));

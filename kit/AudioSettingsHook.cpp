@@ -1,6 +1,6 @@
 #include "AudioSettingsHook.h"
 
-namespace norvek::tuner
+namespace norvek
 {
 
 AudioSettingsOpener& audioSettingsOpener()
@@ -9,4 +9,4 @@ AudioSettingsOpener& audioSettingsOpener()
     return opener;
 }
 
-} // namespace norvek::tuner
+} // namespace norvek
