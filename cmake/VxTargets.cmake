@@ -87,12 +87,12 @@ target_compile_definitions(vx_juce INTERFACE
     "$<IF:$<BOOL:$<TARGET_PROPERTY:JUCE_TARGET_KIND_STRING>>,$<FILTER:${vx_shared_defs},EXCLUDE,^JucePlugin_Build_|^JUCE_SHARED_CODE>,${vx_shared_defs}>")
 target_link_libraries(vx_juce INTERFACE VX750Tuner)
 
-# The plug-in formats get the product's code (the processor and everything it
-# uses) from vx_core, which in turn links the shared code.
+# The plug-in formats get the product's code through vx_editor_entry: the
+# processor (vx_core), its editor and everything they use.
 function(vx_link_product_formats)
     foreach(format VST3 LV2 Standalone)
         if(TARGET VX750Tuner_${format})
-            target_link_libraries(VX750Tuner_${format} PRIVATE vx_core)
+            target_link_libraries(VX750Tuner_${format} PRIVATE vx_editor_entry)
         endif()
     endforeach()
 endfunction()

@@ -516,9 +516,3 @@ void VX750Editor::timerCallback()
     Face face { *this };
     display.tick (face, processor.tunerState, readInputs());
 }
-
-//==============================================================================
-juce::AudioProcessorEditor* VX750Processor::createEditor()
-{
-    return new VX750Editor (*this);
-}
