@@ -1,5 +1,6 @@
 #include "ArtButton.h"
 
+#include "FaceGeometry.h"
 #include "TunerArt.h"
 
 #include <BinaryData.h>
@@ -12,7 +13,7 @@ namespace norvek::tuner
 namespace
 {
 // Mute and strobe share one key shape: the pressed key sits inset in its recess.
-const juce::Rectangle<float> kKeyPressedBounds { 23.5f, 12.0f, 441.0f, 151.0f };
+const juce::Rectangle<float> kKeyPressedBounds = face::kOblongPressed.as<juce::Rectangle<float>>();
 }
 
 ArtButton::ArtButton (const juce::String& title, juce::Image normalArt, juce::Image pressedArt,
@@ -66,7 +67,7 @@ CogButton::CogButton()
     : ArtButton ("Settings",
                  art::cached ("gearN", BinaryData::gear_normal_png, BinaryData::gear_normal_pngSize),
                  art::cached ("gearP", BinaryData::gear_pressed_png, BinaryData::gear_pressed_pngSize),
-                 { 10.0f, 7.5f, 191.0f, 190.0f })
+                 face::kRoundPressed.as<juce::Rectangle<float>>())
 {
 }
 

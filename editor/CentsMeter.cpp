@@ -1,6 +1,6 @@
 #include "CentsMeter.h"
 
-#include "MeterFace.h"
+#include "FaceGeometry.h"
 #include "TunerArt.h"
 
 #include <BinaryData.h>

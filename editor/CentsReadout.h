@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FaceGeometry.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -18,7 +20,7 @@ public:
     static inline const juce::Colour kWindowRed { 0xffe11419 };  // the digits
 
     // The window, in design pixels.
-    static inline const juce::Rectangle<float> kWindow { 2338.0f, 905.0f, 184.0f, 106.0f };
+    static inline const juce::Rectangle<float> kWindow = face::kCentsWindow.as<juce::Rectangle<float>>();
 
     CentsReadout();
     ~CentsReadout() override;

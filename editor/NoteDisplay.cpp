@@ -1,5 +1,6 @@
 #include "NoteDisplay.h"
 
+#include "FaceGeometry.h"
 #include "Text.h"
 #include "TunerArt.h"
 
@@ -11,8 +12,8 @@ namespace norvek::tuner
 namespace
 {
     // Design-pixel geometry of the note window and its sign.
-    const juce::Rectangle<float> kFrameArea { 2287.6172f, 186.9541f, 284.76563f, 344.0918f };
-    const juce::Rectangle<float> kScreenArea { 2304.2285f, 203.56543f, 251.54297f, 310.86914f };
+    const juce::Rectangle<float> kFrameArea = face::kNoteFrame.as<juce::Rectangle<float>>();
+    const juce::Rectangle<float> kScreenArea = face::kNoteScreen.as<juce::Rectangle<float>>();
     constexpr float kScreenCorner = 11.865234f;
     constexpr float kArtScale = 1.1865234f;
     const juce::Point<float> kLetterOrigin { 2342.1973f, 230.85547f };

@@ -3,7 +3,7 @@
 #include "AboutPanel.h"
 #include "AutomationIds.h"
 #include "BinaryData.h"
-#include "MeterFace.h"
+#include "FaceGeometry.h"
 #include "StandaloneBridge.h"
 #include "TunerArt.h"
 #include "TunerMenus.h"
@@ -16,15 +16,16 @@ using norvek::tuner::DisplayTick;
 namespace
 {
     // Where the face's parts sit, in design pixels of the art canvas.
-    const juce::Rectangle<int> kFullCanvas { 0, 0, 4860, 1498 };
+    const juce::Rectangle<int> kFullCanvas { 0, 0, norvek::tuner::face::kWidth, norvek::tuner::face::kHeight };
     const juce::Rectangle<int> kAccidental { 2594, 196, 102, 98 };
     const juce::Rectangle<int> kAccidentalRepaint { 2590, 193, 109, 104 };
-    const juce::Rectangle<int> kReference { 262, 1199, 382, 154 };
-    const juce::Rectangle<int> kResponse { 1726, 1221, 1408, 142 };
-    const juce::Rectangle<int> kMute { 3643, 1190, 488, 178 };
-    const juce::Rectangle<int> kStrobe { 729, 1190, 488, 178 };
-    const juce::Rectangle<int> kCog { 4400, 1174, 211, 206 };
-    const juce::Rectangle<int> kSource { 4158, 1174, 211, 206 };
+    juce::Rectangle<int> placeOf (const norvek::tuner::face::Area& a) { return a.as<juce::Rectangle<float>>().toNearestInt(); }
+    const juce::Rectangle<int> kReference = placeOf (norvek::tuner::face::kReference);
+    const juce::Rectangle<int> kResponse = placeOf (norvek::tuner::face::kResponse);
+    const juce::Rectangle<int> kMute = placeOf (norvek::tuner::face::kMute);
+    const juce::Rectangle<int> kStrobe = placeOf (norvek::tuner::face::kStrobe);
+    const juce::Rectangle<int> kCog = placeOf (norvek::tuner::face::kCog);
+    const juce::Rectangle<int> kSource = placeOf (norvek::tuner::face::kSource);
 
     constexpr int kTickHz = 60;
 } // namespace

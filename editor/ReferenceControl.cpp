@@ -2,6 +2,7 @@
 
 #include "TunerArt.h"
 #include "AutomationIds.h"
+#include "FaceGeometry.h"
 #include "ReferenceRules.h"
 #include "Text.h"
 
@@ -17,13 +18,13 @@ namespace
 // Where the value sits on the face, in design pixels of the canvas.
 constexpr float kValuePenX = 302.0f;
 constexpr float kValueBaseline = 1304.0f;
-const juce::Point<float> kCanvasPosition { 262.0f, 1199.0f };
+const juce::Point<float> kCanvasPosition { face::kReference.x, face::kReference.y };
 
 constexpr float kValuePointHeight = 73.5f;
 const juce::Colour kCream { 0xfffceecf };
 
-const juce::Rectangle<float> kUpArrow { 304.0f, 50.0f, 50.0f, 37.0f };
-const juce::Rectangle<float> kDownArrow { 304.0f, 83.0f, 50.0f, 37.0f };
+const juce::Rectangle<float> kUpArrow = face::kUpArrow.as<juce::Rectangle<float>>();
+const juce::Rectangle<float> kDownArrow = face::kDownArrow.as<juce::Rectangle<float>>();
 
 juce::Font valueFont()
 {

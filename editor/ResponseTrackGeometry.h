@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FaceGeometry.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <utility>
@@ -10,9 +12,9 @@
 namespace norvek::tuner::response
 {
 
-inline constexpr float kKnobSize = 142.0f;
-inline constexpr float kKnobLeftAtMinimum = 53.0f; // the knob's x at "response" 0
-inline constexpr float kKnobTravel = 1160.0f;      // how far it moves from 0 to 1
+inline constexpr float kKnobSize = face::kKnobSize;
+inline constexpr float kKnobLeftAtMinimum = face::kKnobLeftAtMinimum; // the knob's x at "response" 0
+inline constexpr float kKnobTravel = face::kKnobTravel;               // how far it moves from 0 to 1
 
 // A press farther than this from the knob centre makes the knob jump to it.
 inline constexpr float kJumpThreshold = 85.2f;

@@ -10,7 +10,7 @@
 // The same program on the same system writes the same bytes every time.
 
 #include "ArtTools.h"
-#include "FaceGeometry.h"
+#include "ArtGeometry.h"
 #include "LogoArt.h"
 #include "PanelArt.h"
 #include "PartArt.h"

@@ -3,7 +3,7 @@
 // and each LED lens is tilted to its slope.
 #pragma once
 
-#include "FaceGeometry.h"
+#include "ArtGeometry.h"
 
 #include <cmath>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "PanelArt.h"
 
 #include "ArtTools.h"
-#include "FaceGeometry.h"
+#include "ArtGeometry.h"
 #include "MeterCurve.h"
 #include "VectorArt.h"
 

@@ -1,7 +1,7 @@
 #include "PartArt.h"
 
 #include "ArtTools.h"
-#include "FaceGeometry.h"
+#include "ArtGeometry.h"
 #include "MeterCurve.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Preview.h"
 
 #include "ArtTools.h"
-#include "FaceGeometry.h"
+#include "ArtGeometry.h"
 
 #include <cmath>
 #include <cstdio>

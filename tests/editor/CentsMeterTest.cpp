@@ -1,5 +1,5 @@
 #include "CentsMeter.h"
-#include "MeterFace.h"
+#include "FaceGeometry.h"
 #include "TunerArt.h"
 
 #include <gtest/gtest.h>

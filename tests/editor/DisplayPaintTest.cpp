@@ -4,7 +4,7 @@
 
 #include "FaceReading.h"
 #include "FaceRender.h"
-#include "MeterFace.h"
+#include "FaceGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // segments are written out here, not taken from the widgets.
 
 #include "CentsReadout.h"
-#include "MeterFace.h"
+#include "FaceGeometry.h"
 #include "NoteDisplay.h"
 
 #include <gtest/gtest.h>

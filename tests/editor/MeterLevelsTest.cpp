@@ -1,4 +1,4 @@
-#include "MeterFace.h"
+#include "FaceGeometry.h"
 #include "MeterLevels.h"
 
 #include <gtest/gtest.h>
