@@ -230,25 +230,13 @@ TEST_P (EditorHostTest, OpensAndClosesManyTimesAndBesideAnotherInstance)
     second->releaseResources();
 }
 
-// "Mute On Open": with the preference on and a sine in, the output is silent
-// while the editor is open and the sine comes back when it closes.
-TEST_P (EditorHostTest, MuteOnOpenSilencesTheOutputWhileTheEditorIsOpen)
+// Plays a continuous 440 Hz sine at half scale into the main inputs and
+// reports the output's peak over a few blocks.
+struct SinePeak
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                            .getChildFile ("Norvek")
-                            .getChildFile ("VX-750 Tuner");
-    ASSERT_TRUE (folder.createDirectory().wasOk());
-    const auto config = folder.getChildFile ("config.xml");
-    ASSERT_TRUE (config.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<APPCONFIG muteWhileOpen=\"1\"/>\n"));
-
-    auto plugin = load();
-    ASSERT_NE (plugin, nullptr);
-
-    double phase = 0.0;
-    // The output's peak over a few blocks of a sine on the main inputs.
-    auto outputPeak = [&]
+    float outputPeak (juce::AudioPluginInstance& plugin)
     {
-        juce::AudioBuffer<float> buffer (std::max (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels()),
+        juce::AudioBuffer<float> buffer (std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()),
                                          kBlock);
         juce::MidiBuffer midi;
         float peak = 0.0f;
@@ -263,11 +251,31 @@ TEST_P (EditorHostTest, MuteOnOpenSilencesTheOutputWhileTheEditorIsOpen)
                 buffer.setSample (0, i, v);
                 buffer.setSample (1, i, v);
             }
-            plugin->processBlock (buffer, midi);
+            plugin.processBlock (buffer, midi);
             peak = std::max ({ peak, buffer.getMagnitude (0, 0, kBlock), buffer.getMagnitude (1, 0, kBlock) });
         }
         return peak;
-    };
+    }
+
+    double phase = 0.0;
+};
+
+// "Mute On Open": with the preference on and a sine in, the output is silent
+// while the editor is open and the sine comes back when it closes.
+TEST_P (EditorHostTest, MuteOnOpenSilencesTheOutputWhileTheEditorIsOpen)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                            .getChildFile ("Norvek")
+                            .getChildFile ("VX-750 Tuner");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    const auto config = folder.getChildFile ("config.xml");
+    ASSERT_TRUE (config.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<APPCONFIG muteWhileOpen=\"1\"/>\n"));
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    SinePeak sine;
+    auto outputPeak = [&] { return sine.outputPeak (*plugin); };
 
     EXPECT_NEAR (outputPeak(), 0.5f, 0.01f);
 
@@ -311,30 +319,8 @@ TEST_P (EditorHostTest, ValuesThatAreNotFiniteKeepTheLastGoodOnesWhileTheEditorI
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
 
-    double phase = 0.0;
-    // The output's peak over a few blocks of a sine on the main inputs.
-    auto outputPeak = [&]
-    {
-        juce::AudioBuffer<float> buffer (std::max (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels()),
-                                         kBlock);
-        juce::MidiBuffer midi;
-        float peak = 0.0f;
-
-        for (int b = 0; b < 4; ++b)
-        {
-            buffer.clear();
-            for (int i = 0; i < kBlock; ++i)
-            {
-                const auto v = (float) (0.5 * std::sin (phase));
-                phase += juce::MathConstants<double>::twoPi * 440.0 / kRate;
-                buffer.setSample (0, i, v);
-                buffer.setSample (1, i, v);
-            }
-            plugin->processBlock (buffer, midi);
-            peak = std::max ({ peak, buffer.getMagnitude (0, 0, kBlock), buffer.getMagnitude (1, 0, kBlock) });
-        }
-        return peak;
-    };
+    SinePeak sine;
+    auto outputPeak = [&] { return sine.outputPeak (*plugin); };
 
     // Each parameter with a good value, a normal one to end with, and its
     // plain range.
