@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace norvek
@@ -135,13 +136,15 @@ TEST_F (AppOnJack, ATone440ReadsA4)
     ASSERT_NE (p, nullptr);
     startTone();
 
+    // The first readings may come from a window that still holds the tone's
+    // onset (or, in a slow sanitizer build, a block the server dropped):
+    // the reading must settle on A4 within a cent.
     tuner::PitchReading reading;
     EXPECT_TRUE (uitest::pumpUntil ([&]
     {
         reading = p->analyzer.reading.read();
-        return reading.midiNote == 69;
-    }, 5000)) << "note " << reading.midiNote << " at " << reading.frequencyHz << " Hz";
-    EXPECT_NEAR (reading.cents, 0.0f, 1.0f);
+        return reading.midiNote == 69 && std::abs (reading.cents) <= 1.0f;
+    }, 10000)) << "note " << reading.midiNote << " at " << reading.frequencyHz << " Hz, " << reading.cents << " cents";
     // JACK counts an input channel active while its port is connected: the
     // tone's is the one input channel there is.
     EXPECT_EQ (window().getPluginHolder()->deviceManager.getCurrentAudioDevice()->getActiveInputChannels().countNumberOfSetBits(), 1);
