@@ -160,3 +160,12 @@ vx_expect_ports() {
         grep -qxF "$port" <<<"$ports" || vx_fail "JACK port '$port' missing; ports: $(tr '\n' ' ' <<<"$ports")"
     done
 }
+
+# Links an LV2 bundle into the temporary HOME's ~/.lv2, as an installation
+# would put it there, and makes that the only folder LV2 hosts search.
+vx_link_lv2_bundle() {
+    [ -d "$1" ] || vx_fail "no LV2 bundle at $1"
+    mkdir -p "$HOME/.lv2"
+    ln -s "$1" "$HOME/.lv2/"
+    export LV2_PATH="$HOME/.lv2"
+}

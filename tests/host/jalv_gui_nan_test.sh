@@ -13,10 +13,7 @@ uri="$2"
 source "$(dirname "$0")/host_env.sh"
 vx_host_env_begin
 
-[ -d "$bundle" ] || vx_fail "no LV2 bundle at $bundle"
-mkdir -p "$HOME/.lv2"
-ln -s "$bundle" "$HOME/.lv2/"
-export LV2_PATH="$HOME/.lv2"
+vx_link_lv2_bundle "$bundle"
 
 vx_start_xvfb
 vx_start_jack
