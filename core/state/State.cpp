@@ -1,5 +1,6 @@
 #include "State.h"
 
+#include "ApvtsBackend.h"
 #include "MessageThreadLock.h"
 
 #include <algorithm>
@@ -7,10 +8,28 @@
 namespace norvek
 {
 
+namespace
+{
+    // Every parameter without traits of its own: a per-slot session value that
+    // the attach-time reset puts back to its factory value.
+    constexpr Traits defaultParameterTraits() noexcept
+    {
+        Traits t;
+        t.scope = FieldScope::session;
+        t.perSlot = true;
+        t.factoryReset = true;
+        t.undoable = true;
+        return t;
+    }
+} // namespace
+
 State::State (juce::Identifier stateType, int schemaVersionNumber, int slotCount)
-    : aliveToken (std::make_shared<int> (0)),
-      type (std::move (stateType)),
-      schemaVersion (schemaVersionNumber)
+    : type (std::move (stateType)),
+      schemaVersion (schemaVersionNumber),
+      configFile (lock, appConfigTree, [this] { refreshAllObservers(); }),
+      appConfigFile (configFile.file),
+      appConfigErrorCallback (configFile.errorCallback),
+      sessionCodec (*this)
 {
     jassert (slotCount >= 1);
     const auto slots = (size_t) std::max (1, slotCount);
@@ -33,18 +52,16 @@ void State::shutDown()
 {
     // Already done (the owner, the derived class and this class each call
     // it): no need to wait for the message thread again.
-    if (aliveToken == nullptr && configPoll == nullptr)
+    if (sessionCodec.isShutDown() && ! configFile.isPolling())
         return;
 
     const MessageThreadLock messageThreadLock;
 
     // Destroyed with the message thread held off, so that neither a tick
     // that has begun nor JUCE's own timer checks can meet a timer half gone.
-    configPoll.reset();
+    configFile.stopPolling();
 
-    const juce::ScopedLock sl (lock);
-    aliveToken.reset();
-    pendingSessions.clear();
+    sessionCodec.shutDown();
 }
 
 void State::registerField (juce::Identifier key, Traits traits, juce::var defaultValue, juce::var factoryValue,
@@ -79,5 +96,120 @@ juce::ValueTree& State::treeFor (const Traits& traits)
     const auto slot = std::clamp (activeSlot, 0, (int) slotFields.size() - 1);
     return slotFields[(size_t) slot];
 }
+
+//==============================================================================
+void State::attachParameters (juce::AudioProcessorValueTreeState& apvts)
+{
+    const juce::ScopedLock sl (lock);
+
+    backend.reset();
+    backend = std::make_unique<detail::ApvtsBackend> (apvts);
+
+    std::vector<juce::RangedAudioParameter*> parameters;
+    backend->forEach (
+        [this, &parameters] (juce::RangedAudioParameter& p, std::optional<Traits> declared, std::optional<float>)
+        {
+            parameters.push_back (&p);
+            if (declared.has_value() && ! hasParameterTraits (p.paramID))
+                setParameterTraits (p.paramID, *declared);
+        });
+
+    finishAttach (parameters);
+}
+
+Traits State::parameterTraits (juce::StringRef id) const
+{
+    const juce::ScopedLock sl (lock);
+
+    const auto found = parameterTraitsById.find (juce::String (id));
+    return found != parameterTraitsById.end() ? found->second : defaultParameterTraits();
+}
+
+bool State::hasParameterTraits (juce::StringRef id) const
+{
+    const juce::ScopedLock sl (lock);
+    return parameterTraitsById.count (juce::String (id)) > 0;
+}
+
+void State::setParameterTraits (juce::StringRef id, Traits traits)
+{
+    // Parameters always live in the session and are never mirrored or pinned,
+    // whatever they declare.
+    traits.scope = FieldScope::session;
+    traits.realtimeMirror = false;
+    traits.pinned = false;
+
+    const juce::ScopedLock sl (lock);
+    parameterTraitsById[juce::String (id)] = traits;
+}
+
+void State::finishAttach (const std::vector<juce::RangedAudioParameter*>& parameters)
+{
+    juce::ignoreUnused (parameters);
+
+    const juce::ScopedLock sl (lock);
+
+    applyFactoryDefaults (FactoryScope::attach);
+
+    if (backend == nullptr)
+        return;
+
+    // Every slot starts from the parameter values the reset left.
+    const auto current = backend->copyState();
+    for (auto& slot : slotParams)
+        slot = current.createCopy();
+}
+
+void State::applyFactoryDefaults (FactoryScope scope)
+{
+    jassert (scope == FactoryScope::attach);
+    juce::ignoreUnused (scope);
+
+    const juce::ScopedLock sl (lock);
+
+    for (const auto& entry : entries)
+        if (entry.traits.scope == FieldScope::session && ! entry.traits.pinned)
+            treeFor (entry.traits).setProperty (entry.key, entry.factoryValue, nullptr);
+
+    if (backend != nullptr)
+    {
+        backend->forEach (
+            [this] (juce::RangedAudioParameter& p, std::optional<Traits>, std::optional<float> factory)
+            {
+                const auto traits = parameterTraits (p.paramID);
+                if ((traits.perSlot || traits.factoryReset) && factory.has_value())
+                    p.setValueNotifyingHost (*factory);
+            });
+    }
+
+    refreshAllObservers();
+}
+
+//==============================================================================
+juce::Identifier State::sessionType() const { return sessionCodec.sessionType(); }
+
+void State::writeSession (juce::MemoryBlock& destination) { sessionCodec.write (destination); }
+
+bool State::readSession (const void* data, int sizeInBytes) { return sessionCodec.read (data, sizeInBytes); }
+
+bool State::restoreParamsFromSession (const void* data, int sizeInBytes)
+{
+    return sessionCodec.restoreParameters (data, sizeInBytes);
+}
+
+void State::writeDevValues (juce::ValueTree& global, std::vector<juce::ValueTree>& slots) const
+{
+    const juce::ScopedLock sl (lock);
+    sessionCodec.writeDevValues (global, slots, initialized);
+}
+
+//==============================================================================
+void State::setAppConfigFile (juce::File file, int pollHz) { configFile.setFile (std::move (file), pollHz); }
+
+void State::loadAppConfig() { configFile.load(); }
+
+void State::saveAppConfig() { configFile.save(); }
+
+bool State::reloadAppConfigIfChanged() { return configFile.reloadIfChanged(); }
 
 } // namespace norvek

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AppConfigFile.h"
 #include "ParameterBackend.h"
+#include "SessionCodec.h"
 #include "Traits.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -36,6 +38,9 @@ enum class FactoryScope : std::int32_t
 // Field per value; each value is a property of one of the value trees below,
 // chosen by the field's traits. Every tree access takes `lock`, so fields may
 // be used from any thread except the audio thread, which reads mirrors only.
+// The store binds the host parameters itself; it owns a SessionCodec for the
+// plug-in session and an AppConfigFile for config.xml, both working on its
+// trees under `lock`, and hands its session and config.xml members to them.
 class State
 {
 public:
@@ -50,19 +55,8 @@ public:
         std::function<void()> notify;
     };
 
-    // What identifies one version of config.xml. File times reach JUCE in
-    // whole seconds, so the finer time, the size and a hash of the content are
-    // all compared.
-    struct AppConfigStamp
-    {
-        bool exists = false;
-        std::int64_t modified = 0; // file clock ticks
-        std::uintmax_t size = 0;
-        std::uint64_t contentHash = 0;
-
-        bool operator== (const AppConfigStamp& other) const noexcept;
-        bool operator!= (const AppConfigStamp& other) const noexcept { return ! operator== (other); }
-    };
+    // What identifies one version of config.xml.
+    using AppConfigStamp = AppConfigFile::Stamp;
 
     // slotCount below 1 is taken as 1.
     State (juce::Identifier stateType, int schemaVersionNumber, int slotCount);
@@ -151,10 +145,6 @@ protected:
 
     mutable juce::CriticalSection lock;
 
-    // Deferred session reads hold a weak pointer to this to learn whether the
-    // State still exists; shutDown() releases it.
-    std::shared_ptr<int> aliveToken;
-
     const juce::Identifier type;
     const int schemaVersion;
     int activeSlot = 0;
@@ -174,52 +164,24 @@ protected:
     std::map<juce::String, Traits> parameterTraitsById;
     std::unique_ptr<detail::ParameterBackend> backend;
 
-    // Shared preferences: juce::File() means none is named.
-    juce::File appConfigFile;
-    AppConfigStamp appConfigSeen; // the file as last read or written here
-    bool appConfigUnsaved = false; // the last write failed
-    std::function<void (const juce::String&)> appConfigErrorCallback;
-    std::unique_ptr<juce::Timer> configPoll;
+private:
+    // Shared preferences (config.xml): after `lock` and appConfigTree, which
+    // it uses.
+    AppConfigFile configFile;
+
+protected:
+    // The config file's name (juce::File() means none is named) and the
+    // callback told of a failed write, held by configFile under `lock`.
+    juce::File& appConfigFile;
+    std::function<void (const juce::String&)>& appConfigErrorCallback;
 
 private:
     template <typename>
     friend class Field;
+    friend class SessionCodec;
 
-    // The trees a session is merged into: the State's own, or copies.
-    struct SessionTrees
-    {
-        juce::ValueTree global;
-        std::vector<juce::ValueTree> slotFields;
-        std::vector<juce::ValueTree> slotParams;
-        std::vector<bool> initialized;
-        int activeSlot = 0;
-    };
-
-    // A restore made off the message thread whose tree changes wait for it.
-    struct PendingSession
-    {
-        std::uint64_t id = 0;
-        juce::ValueTree root;
-        bool parametersApplied = false;
-    };
-
-    void writeDevValues (juce::ValueTree& global, std::vector<juce::ValueTree>& slots,
-                         const std::vector<bool>& slotInitialized) const;
-    juce::ValueTree decodeSession (const void* data, int sizeInBytes) const;
-    void mergeSession (const juce::ValueTree& root, SessionTrees& trees) const;
-
-    // Merges the session into the trees and the parameters; parameters the
-    // session already restored are left as they are now.
-    void applySession (const juce::ValueTree& root, bool parametersApplied);
-    bool applyStoredParameters (const juce::ValueTree& root);
-    bool readSessionOffMessageThread (const void* data, int sizeInBytes);
-    void completeSessionRead (std::uint64_t id);
-
-    bool loadAppConfigFile (bool onlyWhenChanged);
-    bool writeAppConfigFile();
-
-    std::vector<PendingSession> pendingSessions;
-    std::uint64_t lastPendingSession = 0;
+    // The plug-in session: reaches the trees, the entries and the backend.
+    SessionCodec sessionCodec;
 
     JUCE_DECLARE_NON_COPYABLE (State)
     JUCE_DECLARE_NON_MOVEABLE (State)

@@ -1,3 +1,5 @@
+#include "SessionCodec.h"
+
 #include "State.h"
 #include "ValueTreeStreamCheck.h"
 
@@ -80,28 +82,30 @@ namespace
 } // namespace
 
 //==============================================================================
-juce::Identifier State::sessionType() const { return type.toString() + "_SESSION"; }
+SessionCodec::SessionCodec (State& owner) : state (owner), aliveToken (std::make_shared<int> (0)) {}
 
-void State::writeSession (juce::MemoryBlock& destination)
+juce::Identifier SessionCodec::sessionType() const { return state.type.toString() + "_SESSION"; }
+
+void SessionCodec::write (juce::MemoryBlock& destination)
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (state.lock);
 
     SessionTrees trees;
 
     if (pendingSessions.empty())
     {
-        if (backend != nullptr)
-            slotParams[(size_t) activeSlot] = backend->copyState();
+        if (state.backend != nullptr)
+            state.slotParams[(size_t) state.activeSlot] = state.backend->copyState();
 
-        trees = { globalTree, slotFields, slotParams, initialized, activeSlot };
+        trees = { state.globalTree, state.slotFields, state.slotParams, state.initialized, state.activeSlot };
     }
     else
     {
         // A restore made off the message thread still waits for its tree
         // changes: write what the State will hold once they are made, so that
         // a host saving meanwhile keeps the restored session.
-        trees = { globalTree.createCopy(), {}, slotParams, initialized, activeSlot };
-        for (const auto& slot : slotFields)
+        trees = { state.globalTree.createCopy(), {}, state.slotParams, state.initialized, state.activeSlot };
+        for (const auto& slot : state.slotFields)
             trees.slotFields.push_back (slot.createCopy());
 
         // As each completion will: parameters a restore already applied stay
@@ -110,13 +114,13 @@ void State::writeSession (juce::MemoryBlock& destination)
         for (const auto& pending : pendingSessions)
         {
             mergeSession (pending.root, trees);
-            if (backend != nullptr && pending.parametersApplied)
-                trees.slotParams[(size_t) trees.activeSlot] = backend->copyState();
+            if (state.backend != nullptr && pending.parametersApplied)
+                trees.slotParams[(size_t) trees.activeSlot] = state.backend->copyState();
         }
     }
 
     juce::ValueTree root (sessionType());
-    root.setProperty (schemaVersionId, schemaVersion, nullptr);
+    root.setProperty (schemaVersionId, state.schemaVersion, nullptr);
     root.setProperty (activeSlotId, trees.activeSlot, nullptr);
 
     std::uint32_t bits = 0;
@@ -148,18 +152,12 @@ void State::writeSession (juce::MemoryBlock& destination)
     root.writeToStream (out);
 }
 
-void State::writeDevValues (juce::ValueTree& global, std::vector<juce::ValueTree>& slots) const
+void SessionCodec::writeDevValues (juce::ValueTree& global, std::vector<juce::ValueTree>& slots,
+                                   const std::vector<bool>& slotInitialized) const
 {
-    const juce::ScopedLock sl (lock);
-    writeDevValues (global, slots, initialized);
-}
+    const juce::ScopedLock sl (state.lock);
 
-void State::writeDevValues (juce::ValueTree& global, std::vector<juce::ValueTree>& slots,
-                            const std::vector<bool>& slotInitialized) const
-{
-    const juce::ScopedLock sl (lock);
-
-    for (const auto& entry : entries)
+    for (const auto& entry : state.entries)
     {
         if (entry.traits.scope != FieldScope::session || ! entry.traits.pinned)
             continue;
@@ -176,7 +174,7 @@ void State::writeDevValues (juce::ValueTree& global, std::vector<juce::ValueTree
         }
     }
 
-    for (const auto& key : devKeys)
+    for (const auto& key : state.devKeys)
     {
         global.removeProperty (key, nullptr);
         for (auto& slot : slots)
@@ -185,7 +183,7 @@ void State::writeDevValues (juce::ValueTree& global, std::vector<juce::ValueTree
 }
 
 //==============================================================================
-juce::ValueTree State::decodeSession (const void* data, int sizeInBytes) const
+juce::ValueTree SessionCodec::decodeSession (const void* data, int sizeInBytes) const
 {
     if (data == nullptr || sizeInBytes <= 0 || (size_t) sizeInBytes > maxSessionBytes)
         return {};
@@ -210,7 +208,7 @@ juce::ValueTree State::decodeSession (const void* data, int sizeInBytes) const
     return root;
 }
 
-void State::mergeSession (const juce::ValueTree& root, SessionTrees& trees) const
+void SessionCodec::mergeSession (const juce::ValueTree& root, SessionTrees& trees) const
 {
     const auto slots = trees.slotFields.size();
 
@@ -240,7 +238,7 @@ void State::mergeSession (const juce::ValueTree& root, SessionTrees& trees) cons
     for (size_t i = 0; i < slots; ++i)
         trees.initialized[i] = i < 32 && ((bits >> i) & 1u) != 0;
 
-    for (const auto& key : devKeys)
+    for (const auto& key : state.devKeys)
     {
         trees.global.removeProperty (key, nullptr);
         for (auto& slot : trees.slotFields)
@@ -251,45 +249,45 @@ void State::mergeSession (const juce::ValueTree& root, SessionTrees& trees) cons
     trees.initialized[(size_t) trees.activeSlot] = true;
 }
 
-void State::applySession (const juce::ValueTree& root, bool parametersApplied)
+void SessionCodec::applySession (const juce::ValueTree& root, bool parametersApplied)
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (state.lock);
 
-    SessionTrees trees { globalTree, slotFields, slotParams, initialized, activeSlot };
+    SessionTrees trees { state.globalTree, state.slotFields, state.slotParams, state.initialized, state.activeSlot };
     mergeSession (root, trees);
 
-    // The slot trees are the same objects as ours and were changed in place;
+    // The slot trees are the same objects as the State's and were changed in place;
     // the lists and the active slot come back by value.
-    slotParams = std::move (trees.slotParams);
-    initialized = std::move (trees.initialized);
-    activeSlot = trees.activeSlot;
+    state.slotParams = std::move (trees.slotParams);
+    state.initialized = std::move (trees.initialized);
+    state.activeSlot = trees.activeSlot;
 
-    if (backend != nullptr)
+    if (state.backend != nullptr)
     {
-        auto& parameters = slotParams[(size_t) activeSlot];
+        auto& parameters = state.slotParams[(size_t) state.activeSlot];
 
         // Parameters restored earlier from this session may have been moved
         // by the host since: they stay, and the slot records them.
         if (parametersApplied)
-            parameters = backend->copyState();
+            parameters = state.backend->copyState();
 
         // A copy: the parameter state must never share its tree with the
         // slot's, or parameter changes would reach the slot's tree behind the lock.
         else if (parameters.isValid())
-            backend->replaceState (parameters.createCopy());
+            state.backend->replaceState (parameters.createCopy());
     }
 
-    refreshAllObservers();
+    state.refreshAllObservers();
 }
 
-bool State::applyStoredParameters (const juce::ValueTree& root)
+bool SessionCodec::applyStoredParameters (const juce::ValueTree& root)
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (state.lock);
 
-    if (backend == nullptr || intProperty (root, schemaVersionId, schemaVersion) < schemaVersion)
+    if (state.backend == nullptr || intProperty (root, schemaVersionId, state.schemaVersion) < state.schemaVersion)
         return false;
 
-    const auto active = std::clamp (intProperty (root, activeSlotId, 0), 0, (int) slotParams.size() - 1);
+    const auto active = std::clamp (intProperty (root, activeSlotId, 0), 0, (int) state.slotParams.size() - 1);
 
     int index = 0;
     for (const auto& child : root)
@@ -305,8 +303,8 @@ bool State::applyStoredParameters (const juce::ValueTree& root)
 
         for (const auto& parameter : child.getChild (0))
             if (parameter.hasProperty (parameterValueId))
-                backend->applyStored (parameter.getProperty (parameterIdId).toString(),
-                                      parameter.getProperty (parameterValueId));
+                state.backend->applyStored (parameter.getProperty (parameterIdId).toString(),
+                                            parameter.getProperty (parameterValueId));
         return true;
     }
 
@@ -314,7 +312,7 @@ bool State::applyStoredParameters (const juce::ValueTree& root)
 }
 
 //==============================================================================
-bool State::readSession (const void* data, int sizeInBytes)
+bool SessionCodec::read (const void* data, int sizeInBytes)
 {
     const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
 
@@ -325,7 +323,7 @@ bool State::readSession (const void* data, int sizeInBytes)
     if (! root.isValid())
         return false;
 
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (state.lock);
 
     // This restore is newer than any that still waits for the message thread.
     pendingSessions.clear();
@@ -333,7 +331,7 @@ bool State::readSession (const void* data, int sizeInBytes)
     return true;
 }
 
-bool State::restoreParamsFromSession (const void* data, int sizeInBytes)
+bool SessionCodec::restoreParameters (const void* data, int sizeInBytes)
 {
     const auto root = decodeSession (data, sizeInBytes);
     if (! root.isValid())
@@ -343,13 +341,13 @@ bool State::restoreParamsFromSession (const void* data, int sizeInBytes)
     return true;
 }
 
-bool State::readSessionOffMessageThread (const void* data, int sizeInBytes)
+bool SessionCodec::readSessionOffMessageThread (const void* data, int sizeInBytes)
 {
     const auto root = decodeSession (data, sizeInBytes);
     if (! root.isValid())
         return false;
 
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (state.lock);
 
     const auto applied = applyStoredParameters (root);
     const auto id = ++lastPendingSession;
@@ -372,9 +370,9 @@ bool State::readSessionOffMessageThread (const void* data, int sizeInBytes)
     return true;
 }
 
-void State::completeSessionRead (std::uint64_t id)
+void SessionCodec::completeSessionRead (std::uint64_t id)
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (state.lock);
 
     const auto found = std::find_if (pendingSessions.begin(), pendingSessions.end(),
                                      [id] (const PendingSession& p) { return p.id == id; });
@@ -388,9 +386,16 @@ void State::completeSessionRead (std::uint64_t id)
 
     applySession (pending.root, pending.parametersApplied);
 
-    if (backend != nullptr)
-        backend->forEach ([] (juce::RangedAudioParameter& p, std::optional<Traits>, std::optional<float>)
-                          { p.setValueNotifyingHost (p.getValue()); });
+    if (state.backend != nullptr)
+        state.backend->forEach ([] (juce::RangedAudioParameter& p, std::optional<Traits>, std::optional<float>)
+                                { p.setValueNotifyingHost (p.getValue()); });
+}
+
+void SessionCodec::shutDown()
+{
+    const juce::ScopedLock sl (state.lock);
+    aliveToken.reset();
+    pendingSessions.clear();
 }
 
 } // namespace norvek

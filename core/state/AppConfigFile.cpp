@@ -1,4 +1,4 @@
-#include "State.h"
+#include "AppConfigFile.h"
 
 #include "GuardedXml.h"
 
@@ -43,7 +43,7 @@ namespace
 
     struct FileVersion
     {
-        State::AppConfigStamp stamp;
+        AppConfigFile::Stamp stamp;
         juce::MemoryBlock bytes;
         bool readable = false; // bytes hold the whole file
     };
@@ -119,121 +119,129 @@ namespace
     }
 } // namespace
 
-bool State::AppConfigStamp::operator== (const AppConfigStamp& other) const noexcept
+bool AppConfigFile::Stamp::operator== (const Stamp& other) const noexcept
 {
     return exists == other.exists && modified == other.modified && size == other.size
         && contentHash == other.contentHash;
 }
 
-void State::setAppConfigFile (juce::File file, int pollHz)
+AppConfigFile::AppConfigFile (juce::CriticalSection& stateLock, juce::ValueTree& appConfigTree,
+                              std::function<void()> loaded)
+    : lock (stateLock), tree (appConfigTree), onLoaded (std::move (loaded))
+{
+}
+
+void AppConfigFile::setFile (juce::File newFile, int pollHz)
 {
     {
         const juce::ScopedLock sl (lock);
-        appConfigFile = std::move (file);
-        appConfigSeen = {};
-        appConfigUnsaved = false;
+        file = std::move (newFile);
+        seen = {};
+        unsaved = false;
     }
 
-    loadAppConfig();
+    load();
 
-    configPoll.reset();
+    poll.reset();
 
-    if (pollHz >= 1 && appConfigFile != juce::File())
+    if (pollHz >= 1 && file != juce::File())
     {
-        configPoll = std::make_unique<CallbackTimer> ([this] { reloadAppConfigIfChanged(); });
-        configPoll->startTimerHz (pollHz);
+        poll = std::make_unique<CallbackTimer> ([this] { reloadIfChanged(); });
+        poll->startTimerHz (pollHz);
     }
 }
 
-void State::loadAppConfig() { loadAppConfigFile (false); }
+void AppConfigFile::stopPolling() { poll.reset(); }
 
-bool State::loadAppConfigFile (bool onlyWhenChanged)
+void AppConfigFile::load() { loadFile (false); }
+
+bool AppConfigFile::loadFile (bool onlyWhenChanged)
 {
     const juce::ScopedLock sl (lock);
 
-    if (appConfigFile == juce::File())
+    if (file == juce::File())
         return false;
 
-    const auto version = versionOf (appConfigFile);
+    const auto version = versionOf (file);
 
     // A missing file keeps the values in memory; the next write recreates it.
     if (! version.stamp.exists)
         return false;
 
-    if (onlyWhenChanged && version.stamp == appConfigSeen)
+    if (onlyWhenChanged && version.stamp == seen)
         return false;
 
     if (version.readable)
     {
-        if (const auto tree = parseConfig (version.bytes); tree.isValid())
+        if (const auto parsed = parseConfig (version.bytes); parsed.isValid())
         {
-            appConfigTree.copyPropertiesAndChildrenFrom (tree, nullptr);
-            appConfigUnsaved = false;
+            tree.copyPropertiesAndChildrenFrom (parsed, nullptr);
+            unsaved = false;
         }
     }
 
     // Also after a parse error, so that a damaged file is not parsed again
     // until it changes.
-    appConfigSeen = version.stamp;
-    refreshAllObservers();
+    seen = version.stamp;
+    onLoaded();
     return true;
 }
 
-void State::saveAppConfig()
+void AppConfigFile::save()
 {
     const juce::ScopedLock sl (lock);
 
-    if (appConfigFile == juce::File())
+    if (file == juce::File())
         return;
 
-    if (! writeAppConfigFile() && appConfigErrorCallback)
-        appConfigErrorCallback ("Couldn't write " + appConfigFile.getFullPathName() + " (no write access?)");
+    if (! writeFile() && errorCallback)
+        errorCallback ("Couldn't write " + file.getFullPathName() + " (no write access?)");
 }
 
-bool State::writeAppConfigFile()
+bool AppConfigFile::writeFile()
 {
     const juce::ScopedLock sl (lock);
 
     // A failure here shows up as a failed write below.
-    appConfigFile.getParentDirectory().createDirectory();
+    file.getParentDirectory().createDirectory();
 
     juce::MemoryOutputStream text;
-    if (const auto xml = appConfigTree.createXml())
+    if (const auto xml = tree.createXml())
         xml->writeTo (text, {});
 
-    if (text.getDataSize() == 0 || ! replaceFile (appConfigFile, text.getData(), text.getDataSize()))
+    if (text.getDataSize() == 0 || ! replaceFile (file, text.getData(), text.getDataSize()))
     {
         // Not recorded as written: the values stay in memory and the next
         // change or poll writes them again.
-        appConfigUnsaved = true;
+        unsaved = true;
         return false;
     }
 
-    appConfigUnsaved = false;
+    unsaved = false;
 
     // The time and size as written, with the hash of what this State wrote:
     // another instance's write landing meanwhile still differs in content.
-    auto written = versionOf (appConfigFile).stamp;
+    auto written = versionOf (file).stamp;
     written.contentHash = hashOf (text.getData(), text.getDataSize());
-    appConfigSeen = written;
+    seen = written;
     return true;
 }
 
-bool State::reloadAppConfigIfChanged()
+bool AppConfigFile::reloadIfChanged()
 {
     const juce::ScopedLock sl (lock);
 
-    if (appConfigFile == juce::File())
+    if (file == juce::File())
         return false;
 
     // A failed write is retried quietly; its error was reported when it failed.
-    if (appConfigUnsaved)
+    if (unsaved)
     {
-        writeAppConfigFile();
+        writeFile();
         return false;
     }
 
-    return loadAppConfigFile (true);
+    return loadFile (true);
 }
 
 } // namespace norvek
