@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AudioDeviceChanges.h"
-#include "ChannelList.h"
 #include "InputLevelMeter.h"
 #include "SettingsCard.h"
 #include "ShowAudioSettings.h"
@@ -50,6 +49,8 @@ class AudioSettingsCard;
 AudioSettingsCard* showAudioSettings (juce::Component* parent, juce::AudioDeviceManager& deviceManager,
                                       AudioSettingsOptions options);
 
+class AudioSettingsSections;
+
 // The card. Counts itself in audioSettingsOpen() while it lives. Message
 // thread only; the device manager must outlive it.
 class AudioSettingsCard : public SettingsCard, private juce::ChangeListener
@@ -74,29 +75,14 @@ private:
 
     void rebuild();
     juce::String offered() const;
-    std::vector<SettingsSection> sections();
-    SettingsSection deviceSection();
-    SettingsSection channelSection();
-    SettingsSection performanceSection();
-    SettingsSwitch midiInputRow();
-    SettingsSwitch midiOutputRow();
-    std::unique_ptr<ChannelList> channelList (bool inputs);
-    float fittedListHeight (bool inputShown, bool outputShown) const;
-    void addControlPanel (SettingsSection& section);
-    void apply (juce::AudioDeviceManager::AudioDeviceSetup setup);
-
-    static SettingsSwitch choice (const juce::String& label, const juce::StringArray& choices,
-                                  std::function<int()> selected, std::function<void (int)> select,
-                                  const juce::String& tip);
-    static SettingsSwitch note (const juce::String& label, const juce::String& text);
 
     juce::AudioDeviceManager& deviceManager;
-    int inputChannels, outputChannels;
-    bool showMidiInput, showMidiOutput, showMuteInput;
+    int inputChannels;
+    bool showMuteInput;
     juce::Value muteInput;
     int minimumBufferSize;
-    juce::Value midiInputs;
-    AudioSettingsLayout layout;
+    bool singleColumn;
+    std::unique_ptr<AudioSettingsSections> sections;
     juce::String offeredSummary;
     std::unique_ptr<InputLevelMeter> meter;
     detail::BufferSizePin bufferPin;
