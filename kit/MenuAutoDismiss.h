@@ -13,6 +13,9 @@ namespace norvek
 // editor is moved or resized. While one of its registered menus is open it
 // polls the global mouse state at 30 Hz, so it also sees presses in a host's
 // own windows or on the desktop; with none open it asks the display nothing.
+// Every menu shown through Menu or showOwnedMenus for a component of the
+// editor is registered; a menu window added to the editor another way is
+// closed with the others, but does not start the poll.
 //
 // Only this editor's menus are closed: the menu windows inside the editor and
 // those registered with it (registerMenu, showOwnedMenus). Another editor of the
