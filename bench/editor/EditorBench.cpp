@@ -1,8 +1,8 @@
 // Cost of the tuner face: one display tick with the repaint it causes, at the
 // default window (1215 x 392) and at 2x (2430 x 783), for a steady 440 Hz
 // tone, a tone gliding across a semitone and silence; the editor's open time
-// to its first painted frame; one whole face painted with its art cached; and
-// the resident memory one open editor adds.
+// to its first painted frame; one whole face painted with its art cached; one
+// step of a resize drawn exactly; and the resident memory one open editor adds.
 //
 // The repaint is what the window's peer would do: the areas the tick
 // invalidated are painted into the window's image, clipped to those areas
@@ -136,13 +136,22 @@ double residentMb()
     return (double) resident * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
 }
 
-// What one open editor adds, painted at 2x with its window image: first in a
-// process that had none (its widgets, the art decoded into the image cache,
-// every resampled frame), then beside it a second one, which shares the
-// decoded art.
+// Whether the decoded face sits in JUCE's image cache, under the key the
+// tuner's art is cached with.
+bool faceInImageCache()
+{
+    return juce::ImageCache::getFromHashCode ((juce::String ("vxtuner.art.") + "bg").hashCode64()).isValid();
+}
+
+// What one open editor adds, painted at the default size (scale 1) or at 2x
+// with its window image: first in a process that had none (its widgets, the
+// art decoded, every resampled frame), then beside it a second one. Only the
+// first run in a process sees no editor before it (firstInProcess); run one
+// scale per process (--benchmark_filter) for the first editor's figure.
 void residentMemoryOfOneEditor (benchmark::State& state)
 {
     static Gui gui;
+    static bool firstInProcess = true;
     const int scale = (int) state.range (0);
 
     for (auto _ : state)
@@ -155,11 +164,15 @@ void residentMemoryOfOneEditor (benchmark::State& state)
         const auto afterSecond = residentMb();
         state.counters["firstEditorMB"] = afterFirst - before;
         state.counters["anotherEditorMB"] = afterSecond - afterFirst;
+        state.counters["faceInImageCache"] = faceInImageCache() ? 1.0 : 0.0;
     }
+
+    state.counters["firstInProcess"] = firstInProcess ? 1.0 : 0.0;
+    firstInProcess = false;
 }
 
 // Runs first, in a process where no editor has decoded the art yet.
-BENCHMARK (residentMemoryOfOneEditor)->ArgName ("scale")->Arg (2)->Iterations (1);
+BENCHMARK (residentMemoryOfOneEditor)->ArgName ("scale")->Arg (1)->Arg (2)->Iterations (1);
 
 enum Signal
 {
@@ -267,6 +280,29 @@ void openToFirstFrame (benchmark::State& state)
 }
 
 BENCHMARK (openToFirstFrame)->ArgName ("scale")->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->Iterations (10);
+
+// One step of a resize from the default size, drawn exactly: a new window
+// size and the whole face painted at it, every sheet resampled for it (what
+// a host's resize or the first step of a drag costs; later steps of a live
+// drag stretch the frames already made). The widths cycle through more sizes
+// than the sheets cache.
+void resizeStep (benchmark::State& state)
+{
+    static Gui gui;
+    Face face (1215, 392);
+    juce::Image window (juce::Image::RGB, 1400, 460, true);
+    int step = 0;
+
+    for (auto _ : state)
+    {
+        const int width = 1215 + 4 * (1 + step++ % 20);
+        face.editor->setSize (width, juce::roundToInt (width * 392.0 / 1215.0));
+        juce::Graphics g (window);
+        face.editor->paintEntireComponent (g, true);
+    }
+}
+
+BENCHMARK (resizeStep)->Unit (benchmark::kMillisecond)->Iterations (40);
 
 } // namespace
 

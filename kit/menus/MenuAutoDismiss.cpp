@@ -51,7 +51,6 @@ MenuAutoDismiss::MenuAutoDismiss (juce::Component& editorToWatch)
 
     liveDismissers().push_back (this);
     editor.addComponentListener (this);
-    startTimerHz (30);
 }
 
 MenuAutoDismiss::~MenuAutoDismiss()
@@ -59,19 +58,75 @@ MenuAutoDismiss::~MenuAutoDismiss()
     stopTimer();
     editor.removeComponentListener (this);
 
+    for (auto& w : registered)
+        if (w != nullptr)
+            w->removeComponentListener (this);
+
     auto& all = liveDismissers();
     all.erase (std::remove (all.begin(), all.end(), this), all.end());
 }
 
-void MenuAutoDismiss::componentMovedOrResized (juce::Component&, bool, bool)
+void MenuAutoDismiss::componentMovedOrResized (juce::Component& component, bool, bool)
 {
+    // The registered menu windows move and resize as they open.
+    if (&component != &editor)
+        return;
+
     if (onDismiss != nullptr)
         onDismiss();
+}
+
+void MenuAutoDismiss::componentVisibilityChanged (juce::Component& component)
+{
+    if (&component != &editor)
+        updatePolling();
+}
+
+void MenuAutoDismiss::componentBeingDeleted (juce::Component& component)
+{
+    if (&component == &editor)
+    {
+        stopTimer();
+        return;
+    }
+
+    forget (component);
+    updatePolling();
 }
 
 void MenuAutoDismiss::timerCallback()
 {
     pollMouse();
+
+    // Whatever way the menus went, the poll ends with the last of them.
+    updatePolling();
+}
+
+void MenuAutoDismiss::updatePolling()
+{
+    const bool anyOpen = std::any_of (registered.begin(), registered.end(),
+                                      [] (const auto& w) { return w != nullptr && w->isVisible(); });
+
+    if (! anyOpen)
+    {
+        stopTimer();
+        return;
+    }
+
+    if (! isTimerRunning())
+    {
+        // A press the poll saw before it stopped is no press held now.
+        wasDown = false;
+        startTimerHz (30);
+    }
+}
+
+void MenuAutoDismiss::forget (juce::Component& menuWindow)
+{
+    menuWindow.removeComponentListener (this);
+    registered.erase (std::remove_if (registered.begin(), registered.end(),
+                                      [&] (const auto& w) { return w == nullptr || w == &menuWindow; }),
+                      registered.end());
 }
 
 void MenuAutoDismiss::pollMouse()
@@ -120,10 +175,10 @@ bool MenuAutoDismiss::isOverFloatingMenu (juce::Point<int> screenPosition)
 
 void MenuAutoDismiss::registerMenu (juce::Component& menuWindow)
 {
-    registered.erase (std::remove_if (registered.begin(), registered.end(),
-                                      [&] (const auto& w) { return w == nullptr || w == &menuWindow; }),
-                      registered.end());
+    forget (menuWindow);
     registered.emplace_back (&menuWindow);
+    menuWindow.addComponentListener (this);
+    updatePolling();
 }
 
 bool MenuAutoDismiss::dismissOwnMenus()
@@ -132,10 +187,18 @@ bool MenuAutoDismiss::dismissOwnMenus()
     collectMenus (editor, own);
 
     for (auto& w : registered)
-        if (w != nullptr && ! editor.isParentOf (w))
+    {
+        if (w == nullptr)
+            continue;
+
+        w->removeComponentListener (this);
+
+        if (! editor.isParentOf (w))
             own.push_back (w);
+    }
 
     registered.clear();
+    stopTimer();
     return closeMenus (own);
 }
 

@@ -10,8 +10,12 @@ namespace norvek
 
 // Closes the popup menus of one editor when the user presses a mouse button
 // outside the editor's window and outside every menu window, and whenever the
-// editor is moved or resized. It polls the global mouse state at 30 Hz, so it
-// also sees presses in a host's own windows or on the desktop.
+// editor is moved or resized. While one of its registered menus is open it
+// polls the global mouse state at 30 Hz, so it also sees presses in a host's
+// own windows or on the desktop; with none open it asks the display nothing.
+// Every menu shown through Menu or showOwnedMenus for a component of the
+// editor is registered; a menu window added to the editor another way is
+// closed with the others, but does not start the poll.
 //
 // Only this editor's menus are closed: the menu windows inside the editor and
 // those registered with it (registerMenu, showOwnedMenus). Another editor of the
@@ -27,7 +31,7 @@ namespace norvek
 class MenuAutoDismiss : public juce::ComponentListener, public juce::Timer
 {
 public:
-    // Watches editor and starts polling.
+    // Watches editor; polls only once a menu is registered.
     explicit MenuAutoDismiss (juce::Component& editor);
     ~MenuAutoDismiss() override;
 
@@ -36,6 +40,10 @@ public:
 
     // Any change of the editor's bounds dismisses.
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
+
+    // A registered menu window hidden, shown or deleted: polls while one is open.
+    void componentVisibilityChanged (juce::Component& component) override;
+    void componentBeingDeleted (juce::Component& component) override;
 
     void timerCallback() override;
 
@@ -46,11 +54,12 @@ public:
     // menus) contains the point, in screen coordinates.
     static bool isOverFloatingMenu (juce::Point<int> screenPosition);
 
-    // Adds a menu window to this editor's menus; it is forgotten when it goes.
+    // Adds a menu window to this editor's menus and polls while it is open;
+    // it is forgotten when it goes.
     void registerMenu (juce::Component& menuWindow);
 
     // Closes this editor's open menus: the registered windows and every menu
-    // window inside the editor. True when one was open.
+    // window inside the editor, and stops polling. True when one was open.
     bool dismissOwnMenus();
 
     // The dismisser of the editor that is owner or holds it; null when none.
@@ -80,6 +89,12 @@ public:
 private:
     // The open menu windows where show may add them: on the desktop and below root.
     static MenuWindows openMenuWindows (const juce::Component* root);
+
+    // Polls while a registered menu is open; stops otherwise.
+    void updatePolling();
+
+    // Drops menuWindow (and windows gone) from the registered ones.
+    void forget (juce::Component& menuWindow);
 
     juce::Component& editor;
     bool wasDown = false;

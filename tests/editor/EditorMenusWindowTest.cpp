@@ -66,6 +66,21 @@ TEST_F (EditorMenusWindowTest, SourceMenuGreysTheSideChainInTheStandaloneApplica
     }
 }
 
+// The editor asks the display for the mouse only while one of its menus is
+// open: none at rest, the source menu's while it shows, none once it closed.
+TEST_F (EditorMenusWindowTest, PollsTheMouseOnlyWhileAMenuIsOpen)
+{
+    auto& dismisser = editor->getMenuAutoDismiss();
+    EXPECT_FALSE (dismisser.isTimerRunning());
+
+    auto* menu = openMenu ("source");
+    ASSERT_NE (menu, nullptr);
+    EXPECT_TRUE (dismisser.isTimerRunning());
+
+    choose (*menu, "Internal");
+    EXPECT_TRUE (pumpUntil ([&] { return ! dismisser.isTimerRunning(); }));
+}
+
 TEST_F (EditorMenusWindowTest, AboutOpensFromTheCogMenuAndClosesWithEscape)
 {
     auto* menu = openMenu ("cog");

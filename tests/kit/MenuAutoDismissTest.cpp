@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace norvek
@@ -283,6 +284,72 @@ TEST_F (MenuOwnershipTest, MenusShownForAComponentJoinItsEditor)
     EXPECT_TRUE (ran);
 
     window.removeAllChildren();
+}
+
+// The mouse is polled (the timer runs) only while one of the editor's
+// registered menus is open, and a menu of one editor never makes another poll.
+TEST_F (MenuOwnershipTest, PollsOnlyWhileOneOfItsMenusIsOpen)
+{
+    auto polling = [this] { return std::make_pair (first.dismisser.isTimerRunning(), second.dismisser.isTimerRunning()); };
+    using Both = std::pair<bool, bool>;
+    EXPECT_EQ (polling(), Both (false, false)) << "no menu open";
+
+    FakeMenu floating;
+    auto embedded = std::make_unique<FakeMenu>();
+    floating.open();
+    first.dismisser.registerMenu (floating);
+    EXPECT_EQ (polling(), Both (true, false)) << "a registered menu open";
+
+    MenuAutoDismiss::showOwnedMenus (&first.button, [&]
+    {
+        first.editor.addChildComponent (*embedded);
+        embedded->open();
+    });
+    floating.exitModalState (0);
+    floating.setVisible (false);
+    EXPECT_EQ (polling(), Both (true, false)) << "one of two closed";
+
+    // A menu window moving as it opens is not the editor moving.
+    int dismissals = 0;
+    first.dismisser.onDismiss = [&] { ++dismissals; };
+    embedded->setBounds (10, 10, 80, 40);
+    EXPECT_EQ (dismissals, 0);
+
+    embedded.reset();
+    EXPECT_EQ (polling(), Both (false, false)) << "the last one deleted";
+
+    floating.open();
+    EXPECT_EQ (polling(), Both (true, false)) << "a registered window shown again";
+    first.dismisser.mouseButtonDown = [] { return false; };
+    first.dismisser.timerCallback();
+    EXPECT_EQ (polling(), Both (true, false)) << "a poll without a press";
+    EXPECT_TRUE (first.dismisser.dismissOwnMenus());
+    EXPECT_EQ (polling(), Both (false, false)) << "dismissed";
+
+    // Shown again after the dismissal: no longer this editor's menu.
+    floating.open();
+    EXPECT_EQ (polling(), Both (false, false)) << "forgotten when dismissed";
+    floating.exitModalState (0);
+
+    FakeMenu secondsMenu;
+    MenuAutoDismiss::showOwnedMenus (&second.button, [&]
+    {
+        second.editor.addChildComponent (secondsMenu);
+        secondsMenu.open();
+    });
+    EXPECT_EQ (polling(), Both (false, true)) << "the other editor's menu";
+    secondsMenu.exitModalState (0);
+    secondsMenu.setVisible (false);
+    EXPECT_EQ (polling(), Both (false, false)) << "the other editor's menu closed";
+
+    // A dismisser gone before its menu: the menu closing calls nothing of it.
+    auto inner = std::make_unique<MenuAutoDismiss> (first.button);
+    secondsMenu.open();
+    inner->registerMenu (secondsMenu);
+    EXPECT_TRUE (inner->isTimerRunning());
+    inner.reset();
+    secondsMenu.exitModalState (0);
+    secondsMenu.setVisible (false);
 }
 
 // Real popup menus embedded in two editors; needs a display (run under Xvfb).

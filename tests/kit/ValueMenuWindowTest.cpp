@@ -218,6 +218,28 @@ TEST_F (ValueMenuWindowTest, TwoEditorsKeepEachOthersMenus)
     EXPECT_EQ (menusIn (editor).size(), 1u);
 }
 
+// Real menus: the mouse is polled while one of the editor's menus is open,
+// whether it closes by a choice or by Escape, and never for the other editor.
+TEST_F (ValueMenuWindowTest, PollsTheMouseOnlyWhileItsMenuIsOpen)
+{
+    auto polling = [this] { return std::make_pair (editor.dismisser.isTimerRunning(), other.dismisser.isTimerRunning()); };
+    using Both = std::pair<bool, bool>;
+    EXPECT_EQ (polling(), Both (false, false));
+
+    std::optional<Source> chosen;
+    showSourceMenu (editor, chosen);
+    EXPECT_EQ (polling(), Both (true, false));
+
+    chooseItem (*menuItem (*menusIn (editor).front(), "Internal"));
+    ASSERT_TRUE (pumpUntil ([&] { return chosen.has_value(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return polling() == Both (false, false); }));
+
+    showSourceMenu (other, chosen);
+    EXPECT_EQ (polling(), Both (false, true));
+    pressKey (*menusIn (other).front(), juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (pumpUntil ([&] { return polling() == Both (false, false); }));
+}
+
 TEST_F (ValueMenuWindowTest, EscapeDismissesWithoutAChoice)
 {
     std::optional<Source> chosen;
