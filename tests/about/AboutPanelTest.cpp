@@ -2,7 +2,7 @@
 #include "AutomationIds.h"
 #include "LookAndFeel.h"
 #include "AboutFixture.h"
-#include "../support/StubProcessor.h"
+#include "StubProcessor.h"
 
 #include <gtest/gtest.h>
 

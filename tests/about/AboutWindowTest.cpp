@@ -6,7 +6,8 @@
 #include "DialogOverlay.h"
 #include "LookAndFeel.h"
 #include "AboutFixture.h"
-#include "../support/StubProcessor.h"
+#include "Stripes.h"
+#include "StubProcessor.h"
 #include "UiBench.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +19,7 @@ namespace
 
 using namespace uitest;
 using abouttest::buildInfoFor;
-
-// Something to dim and to see restored: stripes of colour.
-class Stripes : public juce::Component
-{
-public:
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (juce::Colour (0xff303438));
-        for (int i = 0; i < 12; ++i)
-        {
-            g.setColour (juce::Colour::fromHSV ((float) i / 12.0f, 0.6f, 0.8f, 1.0f));
-            g.fillRect (i * 60, 0, 30, getHeight());
-        }
-    }
-};
+using test::Stripes;
 
 // The tuner's own palette, read from the source tree.
 Theme tunerTheme()
@@ -60,7 +47,7 @@ protected:
 
     test::StubProcessor processor;
     LookAndFeel look { 1.0f };
-    Stripes stripes;
+    Stripes stripes { 60 };
     std::unique_ptr<TestWindow> window = std::make_unique<TestWindow> (stripes, 700, 420, &look);
 };
 
@@ -77,12 +64,8 @@ TEST_F (AboutWindowTest, OpensCentredOverTheDimAndEveryWayOfClosingRestoresThePi
         pump (30);
 
         EXPECT_EQ (boundsIn (*panel, window->window()).getCentre(), window->window().getLocalBounds().getCentre());
-        const auto dimmed = snapshot (window->window());
-        const auto original = before.getPixelAt (20, 20);
-        EXPECT_TRUE (coloursClose (dimmed.getPixelAt (20, 20),
-                                   juce::Colour::fromFloatRGBA (original.getFloatRed() * 0.35f, original.getFloatGreen() * 0.35f,
-                                                                original.getFloatBlue() * 0.35f, 1.0f), 2))
-            << how;
+        const auto dimmedShot = snapshot (window->window());
+        EXPECT_TRUE (coloursClose (dimmedShot.getPixelAt (20, 20), dimmed (before.getPixelAt (20, 20), 0.35f), 2)) << how;
 
         const juce::String way (how);
         if (way == "escape")
@@ -107,11 +90,7 @@ TEST_F (AboutWindowTest, OpensCentredOverTheDimAndEveryWayOfClosingRestoresThePi
         pump (30);
 
         const auto after = snapshot (window->window());
-        int differing = 0;
-        for (int y = 0; y < after.getHeight(); y += 3)
-            for (int x = 0; x < after.getWidth(); x += 3)
-                differing += coloursClose (after.getPixelAt (x, y), before.getPixelAt (x, y), 1) ? 0 : 1;
-        EXPECT_EQ (differing, 0) << how;
+        EXPECT_EQ (differingPixels (after, before), 0) << how;
     }
 }
 

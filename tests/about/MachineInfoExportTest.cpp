@@ -32,7 +32,7 @@ TEST (ReportFile, IsUtf8WithCrLfAfterEveryLineAndNoByteOrderMark)
                            Case { "Device: B\xc3\xbcro \xe2\x99\xaf\n", "Device: B\xc3\xbcro \xe2\x99\xaf\r\n" } })
     {
         test::TempFolder temp;
-        const auto file = temp / "report.txt";
+        const auto file = temp.file ("report.txt");
         ASSERT_TRUE (detail::writeReportFile (file, juce::String::fromUTF8 (c.report)).wasOk());
         EXPECT_EQ (bytesOf (file), c.bytes);
         EXPECT_EQ (temp.names(), juce::StringArray ("report.txt")); // no temporary file left
@@ -42,7 +42,7 @@ TEST (ReportFile, IsUtf8WithCrLfAfterEveryLineAndNoByteOrderMark)
 TEST (ReportFile, ReplacesAnExistingFileWhole)
 {
     test::TempFolder temp;
-    const auto file = temp / "report.txt";
+    const auto file = temp.file ("report.txt");
     ASSERT_TRUE (file.replaceWithText (juce::String::repeatedString ("old contents\n", 100)));
 
     ASSERT_TRUE (detail::writeReportFile (file, "new\n").wasOk());
@@ -54,10 +54,10 @@ TEST (ReportFile, ReplacesAnExistingFileWhole)
 TEST (ReportFile, ALinkKeepsPointingAtTheFileThatGetsTheReport)
 {
     test::TempFolder temp;
-    const auto real = temp / "real.txt";
-    const auto link = temp / "link.txt";
+    const auto real = temp.file ("real.txt");
+    const auto link = temp.file ("link.txt");
     ASSERT_TRUE (real.replaceWithText ("old"));
-    const auto linkToLink = temp / "chain.txt";
+    const auto linkToLink = temp.file ("chain.txt");
     ASSERT_TRUE (real.createSymbolicLink (link, false));
     ASSERT_TRUE (link.createSymbolicLink (linkToLink, false));
 
@@ -77,9 +77,9 @@ TEST (ReportFile, ALinkKeepsPointingAtTheFileThatGetsTheReport)
 TEST (ReportFile, AFailedWriteSaysSoAndLeavesNothingBehind)
 {
     test::TempFolder temp;
-    const auto notAFolder = temp / "plain";
+    const auto notAFolder = temp.file ("plain");
     ASSERT_TRUE (notAFolder.replaceWithText ("keep"));
-    const auto folder = temp / "taken.txt";
+    const auto folder = temp.file ("taken.txt");
     ASSERT_TRUE (folder.createDirectory());
     ASSERT_TRUE ((folder.getChildFile ("inside")).replaceWithText ("keep"));
 
@@ -156,7 +156,7 @@ TEST_F (ExportTest, AsksWithTheProductsFileOnTheStartFolder)
     ASSERT_EQ (seen.shown, 1);
     EXPECT_EQ (seen.title, "Export machine info");
     EXPECT_EQ (seen.pattern, "*.txt");
-    EXPECT_EQ (seen.initialFile, temp / "VX-750 Tuner-machine-info.txt");
+    EXPECT_EQ (seen.initialFile, temp.file ("VX-750 Tuner-machine-info.txt"));
 
     // Characters that cannot be in a file name do not make a path.
     start (exporter, "VX/750: \"Tuner\"?");
@@ -169,7 +169,7 @@ TEST_F (ExportTest, SavesTheReportWhereTheUserChose)
 {
     MachineInfoExport exporter (hooks());
     start (exporter);
-    const auto chosen = temp / "mine.txt";
+    const auto chosen = temp.file ("mine.txt");
     seen.done (chosen);
 
     EXPECT_EQ (bytesOf (chosen), "line one\r\nline two\r\n");
@@ -192,7 +192,7 @@ TEST_F (ExportTest, CancelWritesNothingAndReportsNothing)
 
 TEST_F (ExportTest, AFolderWithoutWriteAccessIsReportedAndNothingIsWritten)
 {
-    const auto plain = temp / "plain";
+    const auto plain = temp.file ("plain");
     ASSERT_TRUE (plain.replaceWithText ("keep"));
     const auto chosen = plain.getChildFile ("VX-750 Tuner-machine-info.txt");
 
@@ -229,7 +229,7 @@ protected:
     }
 
     test::TempFolder temp;
-    juce::File home = temp / "home";
+    juce::File home = temp.file ("home");
     std::map<juce::String, juce::String> env;
 
     void SetUp() override { ASSERT_TRUE (home.createDirectory()); }
@@ -238,7 +238,7 @@ protected:
 TEST_F (DesktopFolderTest, HomeWhenNothingElseExists)
 {
     EXPECT_EQ (desktop(), home);
-    env["XDG_DESKTOP_DIR"] = (temp / "missing").getFullPathName();
+    env["XDG_DESKTOP_DIR"] = temp.file ("missing").getFullPathName();
     writeUserDirs ("XDG_DESKTOP_DIR=\"$HOME/Missing\"\n");
     EXPECT_EQ (desktop(), home);
 }
@@ -253,7 +253,7 @@ TEST_F (DesktopFolderTest, TheEnvironmentComesFirst)
 {
     ASSERT_TRUE (home.getChildFile ("Desktop").createDirectory());
     ASSERT_TRUE (home.getChildFile ("Schreibtisch").createDirectory());
-    const auto elsewhere = temp / "elsewhere";
+    const auto elsewhere = temp.file ("elsewhere");
     ASSERT_TRUE (elsewhere.createDirectory());
     writeUserDirs ("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
 
@@ -269,7 +269,7 @@ TEST_F (DesktopFolderTest, UserDirsAsXdgReadsThem)
     ASSERT_TRUE (home.getChildFile ("Desktop").createDirectory());
     ASSERT_TRUE (home.getChildFile ("Bureau").createDirectory());
     ASSERT_TRUE (home.getChildFile ("My \"Desk\"").createDirectory());
-    const auto absolute = temp / "Schreibtisch";
+    const auto absolute = temp.file ("Schreibtisch");
     ASSERT_TRUE (absolute.createDirectory());
 
     struct Case
@@ -302,7 +302,7 @@ TEST_F (DesktopFolderTest, UserDirsAsXdgReadsThem)
 TEST_F (DesktopFolderTest, UserDirsFollowXdgConfigHome)
 {
     ASSERT_TRUE (home.getChildFile ("Bureau").createDirectory());
-    const auto config = temp / "config";
+    const auto config = temp.file ("config");
     writeUserDirs ("XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n", config);
 
     EXPECT_EQ (desktop(), home);

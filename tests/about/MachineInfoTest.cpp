@@ -1,4 +1,4 @@
-#include "../support/StubProcessor.h"
+#include "StubProcessor.h"
 #include "BuildInfo.h"
 #include "MachineInfo.h"
 

@@ -31,8 +31,8 @@ TEST (SaveDialogCommand, EveryValueIsOneArgumentAndNoShellIsInvolved)
 TEST (SaveDialogCommand, FindsOnlyExecutableFilesOnAbsolutePathEntries)
 {
     test::TempFolder temp;
-    const auto plain = temp / "plain";
-    const auto bin = temp / "bin";
+    const auto plain = temp.file ("plain");
+    const auto bin = temp.file ("bin");
     ASSERT_TRUE (plain.createDirectory() && bin.createDirectory());
     ASSERT_TRUE (plain.getChildFile ("zenity").replaceWithText ("not executable"));
     ASSERT_TRUE (bin.getChildFile ("zenity").replaceWithText ("#!/bin/sh\n"));
@@ -55,7 +55,7 @@ protected:
     // then runs body.
     juce::File fakeTool (const juce::String& name, const juce::String& body)
     {
-        const auto bin = temp / "bin";
+        const auto bin = temp.file ("bin");
         bin.createDirectory();
         const auto file = bin.getChildFile (name);
         EXPECT_TRUE (file.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + log.getFullPathName()
@@ -97,8 +97,8 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI juce; // the dialog's poll timer needs a message manager
     test::TempFolder temp;
-    juce::File log = temp / "args.log";
-    juce::File initial = temp / "VX-750 Tuner-machine-info.txt";
+    juce::File log = temp.file ("args.log");
+    juce::File initial = temp.file ("VX-750 Tuner-machine-info.txt");
     std::vector<juce::File> answers;
     juce::String fallbackShown;
 };
@@ -173,7 +173,7 @@ TEST_F (ExternalDialogTest, OnlyACleanAnswerCountsAnythingElseHandsOverToTheFall
 
 TEST_F (ExternalDialogTest, AProgramThatCannotStartHandsOverToTheFallback)
 {
-    auto missing = dialogFor ((temp / "bin").getChildFile ("nothing-here"), ExternalSaveDialog::Tool::zenity);
+    auto missing = dialogFor (temp.file ("bin").getChildFile ("nothing-here"), ExternalSaveDialog::Tool::zenity);
     run (*missing);
 
     EXPECT_EQ (fallbackShown, "Export machine info|" + initial.getFullPathName() + "|*.txt");
@@ -185,8 +185,8 @@ TEST_F (ExternalDialogTest, AProgramThatCannotStartHandsOverToTheFallback)
 // open; the answer must not wait for that process.
 TEST_F (ExternalDialogTest, TheAnswerDoesNotWaitForWhatTheProgramLeftBehind)
 {
-    const auto pidFile = temp / "left-behind";
-    const auto late = temp / "late";
+    const auto pidFile = temp.file ("left-behind");
+    const auto late = temp.file ("late");
     auto dialog = dialogFor (fakeTool ("zenity", "(sleep 10; echo > '" + late.getFullPathName() + "') &\necho $! > '"
                                                      + pidFile.getFullPathName()
                                                      + "'\nprintf '/home/u/x.txt\\n'\nexit 0"),
@@ -205,7 +205,7 @@ TEST_F (ExternalDialogTest, TheAnswerDoesNotWaitForWhatTheProgramLeftBehind)
 
 TEST_F (ExternalDialogTest, DeletingTheDialogEndsTheProgramAndDropsTheAnswer)
 {
-    const auto pidFile = temp / "pid";
+    const auto pidFile = temp.file ("pid");
     auto dialog = dialogFor (fakeTool ("zenity", "echo $$ > '" + pidFile.getFullPathName() + "'\nexec sleep 30"),
                              ExternalSaveDialog::Tool::zenity);
     dialog->show ("Export machine info", initial, "*.txt", [this] (const juce::File& file) { answers.push_back (file); });
@@ -226,7 +226,7 @@ TEST_F (ExternalDialogTest, KdialogLeadsInAKdeSessionZenityElsewhere)
 {
     const auto zenity = fakeTool ("zenity", "exit 1");
     const auto kdialog = fakeTool ("kdialog", "exit 1");
-    const auto path = (temp / "bin").getFullPathName();
+    const auto path = temp.file ("bin").getFullPathName();
 
     struct Case
     {

@@ -25,7 +25,7 @@ protected:
     // An executable shell script running body.
     juce::File script (const juce::String& body)
     {
-        const auto file = temp / ("tool" + juce::String (++scripts));
+        const auto file = temp.file ("tool" + juce::String (++scripts));
         EXPECT_TRUE (file.replaceWithText ("#!/bin/sh\n" + body + "\n", false, false, "\n"));
         EXPECT_TRUE (file.setExecutePermission (true));
         return file;
@@ -146,11 +146,11 @@ TEST_F (ToolProcessTest, OutputThatIsNotTextIsNoText)
 
 TEST_F (ToolProcessTest, NothingToRunDoesNotStart)
 {
-    const auto plain = temp / "plain";
+    const auto plain = temp.file ("plain");
     ASSERT_TRUE (plain.replaceWithText ("#!/bin/sh\nexit 0\n"));
 
     for (const auto& args : { juce::StringArray(), juce::StringArray { "" },
-                              juce::StringArray { (temp / "missing").getFullPathName() },
+                              juce::StringArray { temp.file ("missing").getFullPathName() },
                               juce::StringArray { plain.getFullPathName() },
                               juce::StringArray { temp.folder.getFullPathName() } })
     {
@@ -165,8 +165,8 @@ TEST_F (ToolProcessTest, NothingToRunDoesNotStart)
 // A child of the tool that keeps its output open does not hold the answer.
 TEST_F (ToolProcessTest, EndsWhenTheProgramEndsNotWhenItsOutputCloses)
 {
-    const auto pidFile = temp / "left-behind";
-    const auto late = temp / "late";
+    const auto pidFile = temp.file ("left-behind");
+    const auto late = temp.file ("late");
     ToolProcess process;
     ASSERT_TRUE (process.start ({ script ("(sleep 10; echo > '" + late.getFullPathName() + "') &\necho $! > '"
                                           + pidFile.getFullPathName() + "'\necho answer\nexit 0")

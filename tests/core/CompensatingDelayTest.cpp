@@ -1,6 +1,6 @@
 #include "CompensatingDelay.h"
 #include "TestProcessor.h"
-#include "../support/AllocationCounter.h"
+#include "AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

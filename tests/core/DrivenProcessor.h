@@ -4,7 +4,7 @@
 // blocks and runs each analysis step itself: no sleeps, the same steps on
 // every machine. Also the tones such tests feed it.
 
-#include "../dsp/EngineTestSupport.h"
+#include "EngineTestSupport.h"
 #include "PluginProcessor.h"
 
 #include <cmath>

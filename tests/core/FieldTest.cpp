@@ -1,4 +1,5 @@
 #include "Field.h"
+#include "TempFolder.h"
 #include "TestState.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "ChannelSets.h"
 #include "TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -12,28 +13,8 @@ namespace
 
 using Set = juce::AudioChannelSet;
 
-// The channel sets of the case table, by name: the table lives as long as the
-// test program, so it holds no JUCE objects (JUCE's leak detector would
-// report them at exit).
-enum class Ch
-{
-    mono,
-    stereo,
-    disabled,
-    surround
-};
-
-Set channelSet (Ch c)
-{
-    switch (c)
-    {
-        case Ch::mono: return Set::mono();
-        case Ch::stereo: return Set::stereo();
-        case Ch::surround: return Set::create5point1();
-        case Ch::disabled: break;
-    }
-    return Set::disabled();
-}
+using test::Ch;
+using test::channelSet;
 
 struct Request
 {

@@ -3,7 +3,7 @@
 // never touches the heap.
 
 #include "PluginProcessor.h"
-#include "../support/AllocationCounter.h"
+#include "AllocationCounter.h"
 #include "DrivenProcessor.h"
 
 #include <gtest/gtest.h>

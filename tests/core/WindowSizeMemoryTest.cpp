@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "TestState.h"
 #include "WindowSizeMemory.h"
 

@@ -109,10 +109,9 @@ protected:
     }
 
     // Each channel of a pixel of `before` times 0.35, as the dim shows it.
-    static bool dimmedFrom (juce::Colour dimmed, juce::Colour before)
+    static bool dimmedFrom (juce::Colour shown, juce::Colour before)
     {
-        return coloursClose (dimmed, juce::Colour::fromFloatRGBA (before.getFloatRed() * 0.35f, before.getFloatGreen() * 0.35f,
-                                                                   before.getFloatBlue() * 0.35f, 1.0f), 3);
+        return coloursClose (shown, uitest::dimmed (before, 0.35f), 3);
     }
 
     std::unique_ptr<VX750Processor> processor;

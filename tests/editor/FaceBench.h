@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../support/StubProcessor.h"
+#include "StubProcessor.h"
 #include "ControlAttachments.h"
 #include "ScaledSheet.h"
 #include "TunerParameters.h"

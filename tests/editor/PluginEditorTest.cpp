@@ -3,7 +3,8 @@
 // and the lifetimes of several editors. Each test runs in its own process
 // (CTest), with HOME in a temporary folder.
 
-#include "../support/LoopWatchdog.h"
+#include "LoopWatchdog.h"
+#include "MessagePump.h"
 #include "PluginEditor.h"
 #include "StandaloneBridge.h"
 
@@ -15,21 +16,11 @@
 #include <memory>
 #include <thread>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
 
 // Delivers the messages already posted (a click is posted, then handled).
-void deliverPending()
-{
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
-}
+void deliverPending() { norvek::test::runPostedMessages(); }
 
 //==============================================================================
 juce::Component* findById (juce::Component& root, juce::StringRef id)

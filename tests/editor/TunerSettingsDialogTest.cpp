@@ -2,7 +2,8 @@
 #include "StandaloneBridge.h"
 #include "TunerSettingsDialog.h"
 
-#include "../core/TestState.h"
+#include "TempFolder.h"
+#include "TestState.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,11 @@
 #include "NoteDisplay.h"
 #include "TunerArt.h"
 #include "TunerSettingsDialog.h"
-#include "UiBench.h"
 
-#include "../core/TestState.h"
+#include "Stripes.h"
+#include "TempFolder.h"
+#include "TestState.h"
+#include "UiBench.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +21,7 @@ namespace
 {
 
 using namespace uitest;
-
-class Stripes : public juce::Component
-{
-public:
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (juce::Colour (0xff303438));
-        for (int i = 0; i < 12; ++i)
-        {
-            g.setColour (juce::Colour::fromHSV ((float) i / 12.0f, 0.6f, 0.8f, 1.0f));
-            g.fillRect (i * 80, 0, 40, getHeight());
-        }
-    }
-};
+using norvek::test::Stripes;
 
 class StandInEditor : public SettingsTarget
 {

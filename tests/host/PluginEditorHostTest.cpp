@@ -3,21 +3,16 @@
 // opening again, "Mute On Open" heard on the output, and values that are not
 // finite written into its parameters while it shows them.
 
-#include "../support/LoopWatchdog.h"
 #include "HostedPlugin.h"
+#include "LoopWatchdog.h"
+#include "MessagePump.h"
+#include "WindowManagerAtoms.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
-
-void prepareWindowManagerAtoms();
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace norvek::host
 {
@@ -29,21 +24,10 @@ constexpr int kBlock = 512;
 
 bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 3000)
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-    }
-    return true;
+    return test::runMessageLoopUntil (done, timeoutMs);
 }
 
-void pump (int ms)
-{
-    pumpUntil ([] { return false; }, ms);
-}
+void pump (int ms) { test::runMessageLoopFor (ms); }
 
 // Delivers messages until none is pending; false when they still come after
 // timeoutMs (a control and its attachment that never settle keep posting).
@@ -75,9 +59,7 @@ struct ShownEditor
     // already posted runs before the window goes, or it would run after.
     ~ShownEditor()
     {
-        for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-        {
-        }
+        test::pumpMessages();
         editor.reset();
     }
 

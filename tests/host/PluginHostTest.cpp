@@ -1,6 +1,7 @@
 // The built VST3 and LV2 bundles, loaded through JUCE's plug-in hosting the
 // way a DAW loads them: buses and layouts, parameters, audio and state.
 
+#include "ChannelSets.h"
 #include "HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -20,28 +21,8 @@ using Set = juce::AudioChannelSet;
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 
-// Channel sets by name, for the case tables: a table lives as long as the
-// test program, so it holds no JUCE objects (JUCE's leak detector would
-// report them at exit).
-enum class Ch
-{
-    mono,
-    stereo,
-    disabled,
-    surround
-};
-
-Set channelSet (Ch c)
-{
-    switch (c)
-    {
-        case Ch::mono: return Set::mono();
-        case Ch::stereo: return Set::stereo();
-        case Ch::surround: return Set::create5point1();
-        case Ch::disabled: break;
-    }
-    return Set::disabled();
-}
+using test::Ch;
+using test::channelSet;
 
 // The main input, the side-chain and the output of a layout a host asks for.
 struct LayoutSpec

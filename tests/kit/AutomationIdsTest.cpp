@@ -1,5 +1,6 @@
-#include "../support/LoopWatchdog.h"
-#include "../support/StubProcessor.h"
+#include "LoopWatchdog.h"
+#include "MessagePump.h"
+#include "StubProcessor.h"
 #include "AutomationIds.h"
 #include "ControlAttachments.h"
 
@@ -9,11 +10,6 @@
 #include <cmath>
 #include <limits>
 #include <thread>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace norvek
 {
@@ -153,15 +149,8 @@ TEST_F (ControlAttachmentsTest, MappingTwiceKeepsTheSecondAndUnknownIdsChangeNot
     EXPECT_EQ (attachments.componentParameters.count (&slider), 0u);
 }
 
-// Delivers what is queued; false when messages still come after many (a
-// control and its attachment that never settle keep posting).
-bool drains()
-{
-    for (int i = 0; i < 20000; ++i)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            return true;
-    return false;
-}
+// Delivers what is queued; false when messages still come after many.
+bool drains() { return test::pumpMessages (20000); }
 
 // A host may write a value the parameter refuses: the notification carries
 // it while the parameter keeps its own value (the product's parameters), or

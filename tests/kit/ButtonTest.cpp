@@ -1,16 +1,11 @@
 #include "Button.h"
 
+#include "MessagePump.h"
 #include "SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-namespace juce
-{
-// JUCE's own dispatch step (Linux message loop); modal loops are off in this build.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace norvek
 {
@@ -37,12 +32,7 @@ protected:
     }
 
     // Clicks triggered from keys arrive through the message queue.
-    static void deliverPendingClicks()
-    {
-        for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-        {
-        }
-    }
+    static void deliverPendingClicks() { test::pumpMessages(); }
 
     juce::ScopedJuceInitialiser_GUI juce;
     PlainButton button;

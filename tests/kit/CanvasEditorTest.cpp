@@ -1,5 +1,5 @@
-#include "TunerLayout.h"
-#include "../support/StubProcessor.h"
+#include "CanvasTestLayout.h"
+#include "StubProcessor.h"
 #include "CanvasEditor.h"
 #include "CardChrome.h"
 #include "ControlAttachments.h"
@@ -30,7 +30,7 @@ namespace norvek
 namespace
 {
 
-using test::tunerLayout;
+using test::canvasTestLayout;
 
 // A processor with two parameters in a tree state.
 class TreeProcessor final : public norvek::test::StubProcessor
@@ -76,7 +76,7 @@ public:
     using Base = CanvasEditor<Look>;
 
     TestEditor (TreeProcessor& p, CanvasSizeMemory* memory)
-        : Base (p, attachments, tunerLayout(), memory),
+        : Base (p, attachments, canvasTestLayout(), memory),
           attachments (p.state)
     {
         Base::surface.addAndMakeVisible (slider);
@@ -391,7 +391,7 @@ class LateAttachmentsEditor final : public CanvasEditor<LookAndFeel>
 {
 public:
     explicit LateAttachmentsEditor (TreeProcessor& p)
-        : CanvasEditor (p, *reinterpret_cast<ControlAttachments*> (storage), tunerLayout(), nullptr)
+        : CanvasEditor (p, *reinterpret_cast<ControlAttachments*> (storage), canvasTestLayout(), nullptr)
     {
         unpoison();
         new (storage) ControlAttachments (p.state);

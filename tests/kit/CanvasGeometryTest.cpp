@@ -1,4 +1,4 @@
-#include "TunerLayout.h"
+#include "CanvasTestLayout.h"
 #include "CanvasGeometry.h"
 
 #include <gtest/gtest.h>
@@ -8,26 +8,9 @@ namespace norvek
 namespace
 {
 
-using test::tunerLayout;
+using test::canvasTestLayout;
 
 const CanvasPanel noPanel;
-
-TEST (CanvasLayoutTest, TunerWidthsAndHeights)
-{
-    const auto layout = tunerLayout();
-    EXPECT_EQ (layout.canvasWidth(), 4960);
-    EXPECT_EQ (layout.canvasHeight(), 1598);
-    EXPECT_EQ (layout.baseWidth(), 1215);
-    EXPECT_EQ (layout.minWidth(), 911);
-    EXPECT_EQ (layout.scaleLimitWidth(), 2430);
-
-    struct Case { int width, height; };
-    for (auto c : { Case { 1215, 392 }, Case { 911, 294 }, Case { 2430, 783 }, Case { 1552, 501 } })
-    {
-        EXPECT_EQ (layout.heightFor (c.width), c.height) << c.width;
-        EXPECT_EQ (detail::windowSizeFor (layout, noPanel, c.width), juce::Point<int> (c.width, c.height));
-    }
-}
 
 TEST (CanvasLayoutTest, AnEmptyLayoutDividesByNothing)
 {
@@ -39,7 +22,7 @@ TEST (CanvasLayoutTest, AnEmptyLayoutDividesByNothing)
 
 TEST (CanvasGeometryTest, WindowSizeWithAPanel)
 {
-    const auto layout = tunerLayout();
+    const auto layout = canvasTestLayout();
     struct Case { CanvasPanel panel; juce::Point<int> size; };
     const Case cases[] = {
         { { 1, 0, 0 },     { 1215, 392 } },
@@ -55,7 +38,7 @@ TEST (CanvasGeometryTest, WindowSizeWithAPanel)
 
 TEST (CanvasGeometryTest, MaximumWidthFollowsTheLargestDisplay)
 {
-    const auto layout = tunerLayout();
+    const auto layout = canvasTestLayout();
     struct Case { juce::Rectangle<int> area; int maxWidth; };
     const Case cases[] = {
         { { 0, 0, 2430, 783 },   2430 }, // just big enough for the scale limit
@@ -85,7 +68,7 @@ TEST (CanvasGeometryTest, LargestAreaTakesTheFirstOfEqualSurfaces)
 
 TEST (CanvasGeometryTest, StartWidthWithoutSizeMemory)
 {
-    const auto layout = tunerLayout();
+    const auto layout = canvasTestLayout();
     EXPECT_EQ (detail::displayStartWidth (layout, std::nullopt), 1215);
     EXPECT_EQ (detail::displayStartWidth (layout, juce::Rectangle<int> (0, 0, 1920, 1080)), 1215);
     // 90 % of 1200 is 1080, below the base width.
@@ -96,7 +79,7 @@ TEST (CanvasGeometryTest, StartWidthWithoutSizeMemory)
 
 TEST (CanvasGeometryTest, HostLimits)
 {
-    const auto layout = tunerLayout();
+    const auto layout = canvasTestLayout();
 
     const auto plain = detail::hostLimits (layout, noPanel, 1440);
     EXPECT_EQ (plain.minWidth, 911);
@@ -122,7 +105,7 @@ TEST (CanvasGeometryTest, HostLimits)
 
 TEST (CanvasGeometryTest, ConstrainingProposedWindows)
 {
-    const auto layout = tunerLayout();
+    const auto layout = canvasTestLayout();
     using Edges = detail::DraggedEdges;
     const Edges bottom { false, false, true, false };
     const Edges top { true, false, false, false };
@@ -161,7 +144,7 @@ TEST (CanvasGeometryTest, ConstrainingProposedWindows)
 
 TEST (CanvasGeometryTest, ConstrainingWithAPanel)
 {
-    const auto layout = tunerLayout();
+    const auto layout = canvasTestLayout();
     const detail::DraggedEdges bottom { false, false, true, false };
 
     // Panel below: the dragged height less the panel gives the canvas width.
@@ -174,7 +157,7 @@ TEST (CanvasGeometryTest, ConstrainingWithAPanel)
 
 TEST (CanvasGeometryTest, CanvasScaleAndMargin)
 {
-    const auto layout = tunerLayout();
+    const auto layout = canvasTestLayout();
 
     EXPECT_FLOAT_EQ (detail::canvasScale (layout, { 0, 0, 1215, 392 }), 1215.0f / 4960.0f);
     EXPECT_FLOAT_EQ (detail::canvasScale (layout, { 0, 0, 1215, 100 }), 100.0f / 1598.0f);
@@ -196,7 +179,7 @@ TEST (CanvasGeometryTest, CanvasAreaLeavesThePanelOut)
 
 TEST (CanvasGeometryTest, LookAndDialogScales)
 {
-    const auto layout = tunerLayout();
+    const auto layout = canvasTestLayout();
     EXPECT_NEAR (detail::canvasLookScale (layout), 4.0823045f, 1.0e-5f);
 
     struct Case { int editorWidth; float layerScale; };
@@ -220,7 +203,7 @@ TEST (CanvasGeometryTest, LookAndDialogScales)
 
 TEST (CanvasGeometryTest, NoticesAreCentredOnTheCanvas)
 {
-    const auto layout = tunerLayout();
+    const auto layout = canvasTestLayout();
     const auto anchor = detail::noticeAnchor (layout, 1215.0f / 4960.0f);
     EXPECT_EQ (anchor, juce::Point<int> (608, 0)); // 607.5 takes the even neighbour
 

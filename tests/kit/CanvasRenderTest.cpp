@@ -1,4 +1,5 @@
-#include "../support/StubProcessor.h"
+#include "CanvasTestLayout.h"
+#include "StubProcessor.h"
 #include "CanvasEditor.h"
 #include "CardChrome.h"
 #include "ControlAttachments.h"
@@ -90,24 +91,12 @@ class RenderEditor final : public CanvasEditor<LookAndFeel>
 {
 public:
     explicit RenderEditor (RenderProcessor& p)
-        : CanvasEditor (p, attachments, layoutFor(), nullptr),
+        : CanvasEditor (p, attachments, test::canvasTestLayout(), nullptr),
           attachments (p.state)
     {
         setBackground (makeFace (4860, 1498));
         getSurface().addAndMakeVisible (button);
         button.setBounds (4300, 1200, 400, 200);
-    }
-
-    static CanvasLayout layoutFor()
-    {
-        CanvasLayout layout;
-        layout.artWidth = 4860;
-        layout.artHeight = 1498;
-        layout.margin = 50;
-        layout.artPxPerPoint = 4.0823045f;
-        layout.minScale = 0.75f;
-        layout.maxScale = 2.0f;
-        return layout;
     }
 
     using CanvasEditor::hostNoticeText;

@@ -1,5 +1,5 @@
-#include "TunerLayout.h"
-#include "../support/StubProcessor.h"
+#include "CanvasTestLayout.h"
+#include "StubProcessor.h"
 #include "CanvasEditor.h"
 #include "CardChrome.h"
 #include "ControlAttachments.h"
@@ -20,7 +20,7 @@ using namespace uitest;
 
 // A canvas editor, its dialogs, notices and menus in a real window under Xvfb.
 
-using test::tunerLayout;
+using test::canvasTestLayout;
 
 class WindowProcessor final : public norvek::test::StubProcessor
 {
@@ -59,7 +59,7 @@ public:
     using Base = CanvasEditor<Look>;
 
     explicit WindowEditor (WindowProcessor& p)
-        : Base (p, attachments, tunerLayout(), nullptr),
+        : Base (p, attachments, canvasTestLayout(), nullptr),
           attachments (p.state)
     {
         Base::surface.addAndMakeVisible (opener);
@@ -178,7 +178,7 @@ TEST_F (CanvasWindowTest, TheCornerResizerReachesBothExtremes)
     const auto centre = corner->getLocalBounds().getCentre();
     drag (*corner, centre, centre + juce::Point<int> (3000, 3000));
     EXPECT_EQ (editor.getWidth(), largest);
-    EXPECT_EQ (editor.getHeight(), tunerLayout().heightFor (largest));
+    EXPECT_EQ (editor.getHeight(), canvasTestLayout().heightFor (largest));
 
     drag (*corner, centre, centre - juce::Point<int> (3000, 3000));
     EXPECT_EQ (editor.getWidth(), 911);
@@ -203,7 +203,7 @@ TEST_F (CanvasWindowTest, APaintOfTheCanvasMeasuresTheResamplingOfTheNextResize)
 
     // The next paint of the canvas resamples the background for the new size
     // and reports it; the resize after it takes that as its measurement.
-    editor.setSize (1300, tunerLayout().heightFor (1300));
+    editor.setSize (1300, canvasTestLayout().heightFor (1300));
     snapshot (editor);
     EXPECT_FALSE (editor.getLiveResizeState().measuring);
     EXPECT_GT (editor.getLiveResizeState().resampleTotal, 0.0);

@@ -1,4 +1,4 @@
-#include "../support/StubProcessor.h"
+#include "StubProcessor.h"
 #include "DialogLayer.h"
 #include "DialogOverlay.h"
 #include "MenuPresentation.h"

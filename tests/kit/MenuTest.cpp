@@ -1,4 +1,5 @@
 #include "Menu.h"
+#include "TestSource.h"
 
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,12 +11,7 @@ namespace norvek
 namespace
 {
 
-// A value type of the test's own: the kit knows no product's types.
-enum class Source : int
-{
-    internal = 0,
-    external = 1
-};
+using test::Source;
 
 struct Entry
 {

@@ -2,15 +2,10 @@
 
 #include "AutomationIds.h"
 #include "DialogOverlay.h"
+#include "MessagePump.h"
 #include "SettingsCardFixture.h"
 
 #include <gtest/gtest.h>
-
-// JUCE's own dispatch step on Linux; this JUCE is built without modal loops.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace norvek
 {
@@ -19,12 +14,7 @@ namespace
 
 using namespace settingstest;
 
-void pumpMessages()
-{
-    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-}
+using test::pumpMessages;
 
 class SettingsCardTest : public ::testing::Test
 {

@@ -5,6 +5,7 @@
 #include "DialogOverlay.h"
 #include "SettingsCard.h"
 #include "SettingsCardFixture.h"
+#include "Stripes.h"
 #include "UiBench.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,6 @@ namespace
 
 using namespace uitest;
 using namespace settingstest;
-
-// Something to dim and to see restored: stripes of colour.
-class Panel : public juce::Component
-{
-public:
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (juce::Colour (0xff303438));
-        for (int i = 0; i < 12; ++i)
-        {
-            g.setColour (juce::Colour::fromHSV ((float) i / 12.0f, 0.6f, 0.8f, 1.0f));
-            g.fillRect (i * 80, 0, 40, getHeight());
-        }
-    }
-};
 
 class SettingsCardWindowTest : public ::testing::Test
 {
@@ -73,7 +59,7 @@ protected:
     Store store;
     int choice = 0;
     LookAndFeel look { 1.0f };
-    Panel panel;
+    test::Stripes panel;
     std::unique_ptr<TestWindow> window = std::make_unique<TestWindow> (panel, 900, 500, &look);
 };
 
@@ -90,12 +76,8 @@ TEST_F (SettingsCardWindowTest, OverlayDimsAndClosingRestoresThePixels)
 
         // Centred, and everything around the card dimmed to 0.35.
         EXPECT_EQ (boundsIn (*card, window->window()).getCentre(), window->window().getLocalBounds().getCentre());
-        const auto dimmed = snapshot (window->window());
-        const auto original = before.getPixelAt (20, 20);
-        EXPECT_TRUE (coloursClose (dimmed.getPixelAt (20, 20),
-                                   juce::Colour::fromFloatRGBA (original.getFloatRed() * 0.35f, original.getFloatGreen() * 0.35f,
-                                                                original.getFloatBlue() * 0.35f, 1.0f), 2))
-            << how;
+        const auto dimmedShot = snapshot (window->window());
+        EXPECT_TRUE (coloursClose (dimmedShot.getPixelAt (20, 20), dimmed (before.getPixelAt (20, 20), 0.35f), 2)) << how;
 
         if (juce::String (how) == "escape")
         {
@@ -112,11 +94,7 @@ TEST_F (SettingsCardWindowTest, OverlayDimsAndClosingRestoresThePixels)
 
         const auto after = snapshot (window->window());
         EXPECT_EQ (countPixels (after, {}, 0), 0);
-        int differing = 0;
-        for (int y = 0; y < after.getHeight(); y += 3)
-            for (int x = 0; x < after.getWidth(); x += 3)
-                differing += coloursClose (after.getPixelAt (x, y), before.getPixelAt (x, y), 1) ? 0 : 1;
-        EXPECT_EQ (differing, 0) << how;
+        EXPECT_EQ (differingPixels (after, before), 0) << how;
     }
 }
 

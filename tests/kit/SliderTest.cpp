@@ -1,4 +1,4 @@
-#include "../support/StubProcessor.h"
+#include "StubProcessor.h"
 #include "Slider.h"
 
 #include "SyntheticMouse.h"

@@ -4,6 +4,7 @@
 #include "LookAndFeel.h"
 #include "Menu.h"
 #include "MenuAutoDismiss.h"
+#include "TestSource.h"
 #include "UiBench.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,7 @@ namespace
 {
 
 using namespace uitest;
-// A value type of the test's own: the kit knows no product's types.
-enum class Source : int
-{
-    internal = 0,
-    external = 1
-};
+using test::Source;
 
 const char* const tunerJson = R"({"menu":"#1f2124","text":"#dedbcf","border":"#3c4046","accent":"#dde1e6","hover":"#35373b","link":"#5ea8ee"})";
 

@@ -1,3 +1,4 @@
+#include "MessagePump.h"
 #include "QuitSignals.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,6 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace norvek
 {
@@ -38,13 +34,7 @@ protected:
     }
 
     // Runs the message loop for a while, as the application's would.
-    static void runLoop (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
+    static void runLoop (int milliseconds) { test::runMessageLoopFor (milliseconds); }
 
     bool waitFor (const std::function<bool()>& condition, int milliseconds = 10000)
     {

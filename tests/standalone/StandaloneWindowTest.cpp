@@ -3,6 +3,7 @@
 #include "AudioSettingsHook.h"
 #include "NativeWindow.h"
 #include "StandaloneBridge.h"
+#include "StubProcessor.h"
 #include "UiBench.h"
 
 #include <gtest/gtest.h>
@@ -54,13 +55,13 @@ public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
 };
 
-class RecordingProcessor : public juce::AudioProcessor
+class RecordingProcessor : public test::StubProcessor
 {
 public:
     explicit RecordingProcessor (bool withEditorIn)
-        : juce::AudioProcessor (BusesProperties()
-                                    .withInput ("In", juce::AudioChannelSet::stereo())
-                                    .withOutput ("Out", juce::AudioChannelSet::stereo())),
+        : StubProcessor (BusesProperties()
+                             .withInput ("In", juce::AudioChannelSet::stereo())
+                             .withOutput ("Out", juce::AudioChannelSet::stereo())),
           withEditor (withEditorIn)
     {
     }
@@ -72,22 +73,9 @@ public:
     }
 
     const juce::String getName() const override { return "Recording"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override { return withEditor ? new RecordingEditor (*this) : nullptr; }
     bool hasEditor() const override { return withEditor; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& data) override { data.append ("state", 5); }
-    void setStateInformation (const void*, int) override {}
 
 private:
     bool withEditor;

@@ -1,43 +1,19 @@
 #include "UiBench.h"
 
-#include <gtest/gtest.h>
+#include "MessagePump.h"
+#include "WindowManagerAtoms.h"
 
-// JUCE's own message dispatch, which its message loops call (this JUCE is
-// built without the modal loops that would offer runDispatchLoopUntil).
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include <gtest/gtest.h>
 
 namespace norvek::uitest
 {
 
 //==============================================================================
-void pumpPending()
-{
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
-}
+void pumpPending() { test::runPostedMessages(); }
 
-bool pumpUntil (const std::function<bool()>& done, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() >= end)
-            return done();
+bool pumpUntil (const std::function<bool()>& done, int timeoutMs) { return test::runMessageLoopUntil (done, timeoutMs); }
 
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-    return true;
-}
-
-void pump (int ms)
-{
-    pumpUntil ([] { return false; }, ms);
-}
+void pump (int ms) { test::runMessageLoopFor (ms); }
 
 //==============================================================================
 void TestWindow::Top::paint (juce::Graphics& g)
@@ -378,6 +354,20 @@ bool coloursClose (juce::Colour a, juce::Colour b, int tolerance)
         && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
 }
 
+juce::Colour dimmed (juce::Colour c, float level)
+{
+    return juce::Colour::fromFloatRGBA (c.getFloatRed() * level, c.getFloatGreen() * level, c.getFloatBlue() * level, 1.0f);
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b, int step, int tolerance)
+{
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); y += step)
+        for (int x = 0; x < a.getWidth(); x += step)
+            n += coloursClose (a.getPixelAt (x, y), b.getPixelAt (x, y), tolerance) ? 0 : 1;
+    return n;
+}
+
 int countPixels (const juce::Image& image, juce::Colour colour, int tolerance, juce::Rectangle<int> area)
 {
     if (area.isEmpty())
@@ -459,9 +449,6 @@ private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
 };
 } // namespace
-
-// Creates the window-manager atoms JUCE expects (WindowManagerAtoms.cpp).
-void prepareWindowManagerAtoms();
 
 int main (int argc, char** argv)
 {

@@ -170,6 +170,13 @@ juce::Image snapshot (juce::Component& c, float scale = 1.0f);
 // True when each channel (alpha included) differs by at most `tolerance`.
 bool coloursClose (juce::Colour a, juce::Colour b, int tolerance = 3);
 
+// The colour under a dim layer that keeps `level` of each channel, opaque.
+juce::Colour dimmed (juce::Colour c, float level);
+
+// Pixels on a grid `step` pixels apart where `a` and `b` (one size) are not
+// close: 0 when a picture came back as it was.
+int differingPixels (const juce::Image& a, const juce::Image& b, int step = 3, int tolerance = 1);
+
 // Pixels in `area` (whole image when empty) close to `colour`.
 int countPixels (const juce::Image& image, juce::Colour colour, int tolerance = 3, juce::Rectangle<int> area = {});
 

@@ -1,5 +1,7 @@
 // Kept apart from JUCE's headers: Xlib's macros (None, Status, Bool) clash with them.
 
+#include "WindowManagerAtoms.h"
+
 #include <X11/Xlib.h>
 
 #include <initializer_list>

@@ -4,7 +4,6 @@
 #include "TunerState.h"
 
 #include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
 
 namespace norvek::test
 {
@@ -56,27 +55,5 @@ inline void expectDefaultPreferences (const tuner::TunerState& s)
     EXPECT_TRUE (s.windowSize.rememberWindowSize.get());
     EXPECT_EQ (s.windowSize.windowWidth.get(), 0);
 }
-
-// A fresh folder under the system's temporary folder, deleted afterwards. The
-// name is unique across processes too: CTest runs test programs side by side,
-// and a name that is merely free now can be taken by another one at once.
-class TempFolder
-{
-public:
-    TempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("vx-state-test-" + juce::Uuid().toString()))
-    {
-        folder.createDirectory();
-    }
-
-    ~TempFolder() { folder.deleteRecursively(); }
-
-    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
-
-    const juce::File folder;
-
-    JUCE_DECLARE_NON_COPYABLE (TempFolder)
-};
 
 } // namespace norvek::test
