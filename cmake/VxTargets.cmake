@@ -10,7 +10,10 @@ add_library(vx_config INTERFACE)
 if(VX_SANITIZE OR VX_SANITIZE_THREAD)
     # Sanitizer builds are Debug builds (JUCE's assertions and leak detector
     # on), optimised a little so that the tests paced like a device keep up.
-    target_compile_options(vx_config INTERFACE -g -O1)
+    # Their reports need functions and lines, not variables: -g1 keeps the
+    # line tables and leaves out the variable locations, which cost JUCE's
+    # large files much of their compile time.
+    target_compile_options(vx_config INTERFACE -g1 -O1)
 else()
     target_link_libraries(vx_config INTERFACE juce::juce_recommended_config_flags)
 endif()
@@ -95,4 +98,148 @@ function(vx_link_product_formats)
             target_link_libraries(VX750Tuner_${format} PRIVATE vx_editor_entry)
         endif()
     endforeach()
+endfunction()
+
+# Precompiled JUCE headers. Every library and program of ours that reaches
+# JUCE parses its module headers, which costs far more than most of our own
+# files; they are compiled once per build in two donors (libraries are -fPIC,
+# programs -fPIE, and GCC rejects a precompiled header built for the other)
+# and reused by every target of that kind. The donors link what every such
+# target links (vx_juce, vx_config, vx_warnings), so that the options GCC
+# checks match; the test programs' donor has GoogleTest too. -Winvalid-pch
+# (CMake adds it) reports any target that cannot use it.
+function(_vx_links_to target pattern out)
+    set(found FALSE)
+    set(seen)
+    set(queue ${target})
+    while(queue)
+        list(POP_FRONT queue t)
+        if(t IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${t})
+        if(t MATCHES "${pattern}")
+            set(found TRUE)
+            break()
+        endif()
+        if(NOT TARGET ${t})
+            continue()
+        endif()
+        get_target_property(aliased ${t} ALIASED_TARGET)
+        if(aliased)
+            list(APPEND queue ${aliased})
+            continue()
+        endif()
+        get_target_property(type ${t} TYPE)
+        set(properties INTERFACE_LINK_LIBRARIES)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            list(APPEND properties LINK_LIBRARIES)
+        endif()
+        foreach(property IN LISTS properties)
+            get_target_property(libs ${t} ${property})
+            if(NOT libs)
+                continue()
+            endif()
+            foreach(lib IN LISTS libs)
+                if(lib MATCHES "^\\$<LINK_ONLY:([^>]+)>$")
+                    list(APPEND queue ${CMAKE_MATCH_1})
+                elseif(NOT lib MATCHES "^\\$<")
+                    list(APPEND queue ${lib})
+                endif()
+            endforeach()
+        endforeach()
+    endwhile()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(_vx_targets_in dir out)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    foreach(sub IN LISTS subdirs)
+        _vx_targets_in("${sub}" more)
+        list(APPEND targets ${more})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The widest module header our code includes; it includes the others.
+set(VX_PRECOMPILED_JUCE_HEADERS <juce_audio_utils/juce_audio_utils.h>)
+
+# Called once, at the end of the top-level CMakeLists.txt, over every target
+# defined by then.
+function(vx_precompile_juce_headers)
+    _vx_targets_in("${PROJECT_SOURCE_DIR}" targets)
+
+    set(donor_source "${PROJECT_BINARY_DIR}/vx_pch_donor.cpp")
+    file(CONFIGURE OUTPUT "${donor_source}" CONTENT "// Compiles the precompiled headers only.\n")
+
+    add_library(vx_pch_library OBJECT "${donor_source}")
+    target_link_libraries(vx_pch_library PRIVATE vx_juce vx_config vx_warnings)
+    target_precompile_headers(vx_pch_library PRIVATE ${VX_PRECOMPILED_JUCE_HEADERS})
+
+    set(donors vx_pch_library)
+    if(VX_BUILD_TESTS)
+        # GoogleTest's imported targets belong to the folder that found it.
+        find_package(GTest REQUIRED)
+        # An object library compiled as CMake compiles programs (the -fPIE
+        # after the library's -fPIC overrides it), so that the programs'
+        # objects need not wait for a donor program's link.
+        add_library(vx_pch_tests OBJECT "${donor_source}")
+        target_compile_options(vx_pch_tests PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+        target_link_libraries(vx_pch_tests PRIVATE vx_juce vx_config vx_warnings GTest::gtest)
+        target_precompile_headers(vx_pch_tests PRIVATE ${VX_PRECOMPILED_JUCE_HEADERS} <gtest/gtest.h>)
+        list(APPEND donors vx_pch_tests)
+    endif()
+
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        get_target_property(kind ${target} JUCE_TARGET_KIND_STRING)
+        if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" OR kind
+           OR target STREQUAL "VX750Tuner")
+            continue()
+        endif()
+        _vx_links_to(${target} "^vx_juce$" juce)
+        if(NOT juce)
+            continue()
+        endif()
+        if(type STREQUAL "EXECUTABLE")
+            _vx_links_to(${target} "^GTest::(gtest|GTest)$" gtest)
+            if(gtest AND TARGET vx_pch_tests)
+                target_precompile_headers(${target} REUSE_FROM vx_pch_tests)
+            endif()
+        else()
+            target_precompile_headers(${target} REUSE_FROM vx_pch_library)
+        endif()
+        # ccache preprocesses with the precompiled header only so.
+        if(CCACHE_PROGRAM)
+            target_compile_options(${target} PRIVATE -fpch-preprocess)
+        endif()
+    endforeach()
+    if(CCACHE_PROGRAM)
+        foreach(donor IN LISTS donors)
+            target_compile_options(${donor} PRIVATE -fpch-preprocess)
+        endforeach()
+    endif()
+endfunction()
+
+# vx_test_programs: what CTest's tests run, and nothing else (no benchmarks):
+# every program under tests/ (with what they depend on, such as the measuring
+# tools the bench tests run) and the product's formats, which the host tests
+# load and install. The sanitizer build builds only this.
+function(vx_add_test_programs_target)
+    _vx_targets_in("${PROJECT_SOURCE_DIR}/tests" targets)
+    set(programs)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "EXECUTABLE")
+            list(APPEND programs ${target})
+        endif()
+    endforeach()
+    foreach(format VST3 LV2 Standalone)
+        if(TARGET VX750Tuner_${format})
+            list(APPEND programs VX750Tuner_${format})
+        endif()
+    endforeach()
+    add_custom_target(vx_test_programs)
+    add_dependencies(vx_test_programs ${programs})
 endfunction()

@@ -5,7 +5,7 @@ set -euo pipefail
 
 # git stamps the build with the source tree's commit.
 VX_BUILD_PACKAGES=(
-    build-essential cmake pkg-config ccache git
+    build-essential cmake ninja-build pkg-config ccache git
     juce-modules-source lv2-dev libjack-jackd2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-inter
@@ -44,11 +44,21 @@ vx_install_missing() {
 
 source "$(dirname "${BASH_SOURCE[0]}")/fonts.sh"
 
+# New build folders use Ninja where it is installed: it compiles a library's
+# files while the libraries it links are still being built, which keeps every
+# core busy. A folder keeps the generator it was made with.
+vx_prefer_ninja() {
+    if [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null 2>&1; then
+        export CMAKE_GENERATOR=Ninja
+    fi
+}
+
 # Configures and builds the project in Release into $VX_BUILD_DIR, after
 # fetching the kit fonts into it.
 vx_build() {
     local root
     root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+    vx_prefer_ninja
     VX_BUILD_DIR="${VX_BUILD_DIR:-$root/build}"
     vx_fetch_fonts "$VX_BUILD_DIR"
     cmake -S "$root" -B "$VX_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
