@@ -96,7 +96,7 @@ std::array<ScaledSheet, 21> CentsMeter::ledSheets (float peak)
 
     for (int i = 0; i < (int) sheets.size(); ++i)
     {
-        sheets[(size_t) i] = ScaledSheet (i == kCentre ? art::ledStrip (i) : art::deepenedLedStrip (i, peak), 4);
+        sheets[(size_t) i] = ScaledSheet (i == kCentre ? art::ledStrip (i) : art::sharedDeepenedLedStrip (i, peak), 4);
     }
 
     return sheets;

@@ -209,7 +209,7 @@ juce::Image deepenedLedStrip (const juce::Image& strip, float peak)
     return copy;
 }
 
-juce::Image deepenedLedStrip (int i, float peak)
+juce::Image sharedDeepenedLedStrip (int i, float peak)
 {
     uint32_t peakBits = 0;
     std::memcpy (&peakBits, &peak, sizeof (peakBits));

@@ -53,6 +53,6 @@ juce::Image deepenedLedStrip (const juce::Image& strip, float peak);
 // by every caller that asks for the same LED and peak (each open editor would
 // otherwise hold its own copy). The plain strip is decoded without being
 // cached when deepening changes it; when it does not, this is ledStrip (i).
-juce::Image deepenedLedStrip (int i, float peak);
+juce::Image sharedDeepenedLedStrip (int i, float peak);
 
 } // namespace norvek::tuner::art

@@ -290,17 +290,17 @@ TEST_F (TunerArtTest, DeepenedLedStripsAreSharedAndTheirPlainStripsNotKept)
 
     const auto plainKey = [] (const char* key) { return (juce::String ("vxtuner.art.") + key).hashCode64(); };
 
-    const auto deep = art::deepenedLedStrip (0, 0.57f);
-    EXPECT_EQ (art::deepenedLedStrip (0, 0.57f).getPixelData(), deep.getPixelData());
-    EXPECT_EQ (art::deepenedLedStrip (-4, 0.57f).getPixelData(), deep.getPixelData()); // clamped
+    const auto deep = art::sharedDeepenedLedStrip (0, 0.57f);
+    EXPECT_EQ (art::sharedDeepenedLedStrip (0, 0.57f).getPixelData(), deep.getPixelData());
+    EXPECT_EQ (art::sharedDeepenedLedStrip (-4, 0.57f).getPixelData(), deep.getPixelData()); // clamped
     EXPECT_FALSE (juce::ImageCache::getFromHashCode (plainKey ("n10")).isValid());
 
     const auto expected = art::deepenedLedStrip (art::ledStrip (0), 0.57f);
     ASSERT_EQ (deep.getBounds(), expected.getBounds());
     EXPECT_EQ (differingPixels (deep, expected), 0);
 
-    EXPECT_NE (art::deepenedLedStrip (0, 0.6f).getPixelData(), deep.getPixelData());
-    EXPECT_EQ (art::deepenedLedStrip (20, 1.0f).getPixelData(), art::ledStrip (20).getPixelData());
+    EXPECT_NE (art::sharedDeepenedLedStrip (0, 0.6f).getPixelData(), deep.getPixelData());
+    EXPECT_EQ (art::sharedDeepenedLedStrip (20, 1.0f).getPixelData(), art::ledStrip (20).getPixelData());
 }
 
 } // namespace
