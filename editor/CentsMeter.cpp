@@ -20,8 +20,11 @@ namespace
     const juce::Rectangle<float> kArrowArea { face::kArrow.x, face::kArrow.y, face::kArrow.w, face::kArrow.h };
 } // namespace
 
-CentsMeter::CentsMeter()
-    : leds (ledSheets (1.0f)),
+CentsMeter::CentsMeter() : CentsMeter (1.0f) {}
+
+CentsMeter::CentsMeter (float peak)
+    : bluePeak (peak),
+      leds (ledSheets (peak)),
       arrowOff (art::cached ("arrowOff", BinaryData::arrow_led_off_png, BinaryData::arrow_led_off_pngSize), 1),
       arrowOn (art::cached ("arrowOn", BinaryData::arrow_led_on_png, BinaryData::arrow_led_on_pngSize), 1)
 {
@@ -93,11 +96,7 @@ std::array<ScaledSheet, 21> CentsMeter::ledSheets (float peak)
 
     for (int i = 0; i < (int) sheets.size(); ++i)
     {
-        auto strip = art::ledStrip (i);
-        if (i != kCentre)
-            strip = art::deepenedLedStrip (strip, peak);
-
-        sheets[(size_t) i] = ScaledSheet (strip, 4);
+        sheets[(size_t) i] = ScaledSheet (i == kCentre ? art::ledStrip (i) : art::sharedDeepenedLedStrip (i, peak), 4);
     }
 
     return sheets;

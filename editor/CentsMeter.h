@@ -23,6 +23,10 @@ class CentsMeter : public juce::Component
 {
 public:
     CentsMeter();
+
+    // With the LED sheets built for peak at once (see setBluePeak): an editor
+    // that knows its peak never builds, nor keeps, the plain sheets.
+    explicit CentsMeter (float peak);
     ~CentsMeter() override;
 
     // One display tick: the deviation (clamped to +-50), whether there is a

@@ -199,6 +199,7 @@ VX750Editor::VX750Editor (VX750Processor& p)
     : CanvasEditor (p, attachments, canvasLayout(), &p.tunerState.windowSize),
       autoMute (p.autoMute),
       processor (p),
+      centsMeter (norvek::tuner::DisplayTick::strobeSettings (p.tunerState).bluePeak),
       attachments (p.apvts)
 {
     rawResponse = processor.apvts.getRawParameterValue ("response");
@@ -217,7 +218,7 @@ VX750Editor::VX750Editor (VX750Processor& p)
     canvasLookAndFeel.theme = theme;
     canvasLookAndFeel.apply();
 
-    setBackground (norvek::tuner::art::cached ("bg", BinaryData::face_bg_png, BinaryData::face_bg_pngSize));
+    setBackground (norvek::tuner::art::cachedEmbedded ("bg", BinaryData::face_bg_png, BinaryData::face_bg_pngSize));
 
     norvek::e2e::setTestId (*this, "editor");
 

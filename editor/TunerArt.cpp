@@ -7,6 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#if JUCE_LINUX || JUCE_BSD
+ #include <sys/mman.h>
+ #include <unistd.h>
+#endif
 
 namespace norvek::tuner::art
 {
@@ -21,6 +28,29 @@ juce::Image cached (const char* name, const char* data, int size)
 
     image = juce::ImageFileFormat::loadFrom (data, (size_t) std::max (size, 0));
     juce::ImageCache::addImageToCache (image, hash);
+    return image;
+}
+
+juce::Image cachedEmbedded (const char* name, const char* data, int size)
+{
+    const auto hash = (juce::String ("vxtuner.art.") + name).hashCode64();
+    if (auto image = juce::ImageCache::getFromHashCode (hash); image.isValid())
+        return image;
+
+    auto image = cached (name, data, size);
+
+#if JUCE_LINUX || JUCE_BSD
+    if (data != nullptr && size > 0)
+    {
+        const auto page = (uintptr_t) sysconf (_SC_PAGESIZE);
+        const auto start = ((uintptr_t) data + page - 1) & ~(page - 1);
+        const auto end = ((uintptr_t) data + (uintptr_t) size) & ~(page - 1);
+
+        if (end > start)
+            madvise (reinterpret_cast<void*> (start), end - start, MADV_DONTNEED);
+    }
+#endif
+
     return image;
 }
 
@@ -55,7 +85,7 @@ norvek::BasePalette fallbackPalette()
     return base;
 }
 
-juce::Image ledStrip (int i)
+namespace
 {
     struct Strip
     {
@@ -64,32 +94,40 @@ juce::Image ledStrip (int i)
         int size;
     };
 
-    // Flat end to sharp end.
-    static const std::array<Strip, 21> keys { {
-        { "n10", BinaryData::Led_n10_100x77px_png, BinaryData::Led_n10_100x77px_pngSize },
-        { "n9", BinaryData::Led_n9_107x72px_png, BinaryData::Led_n9_107x72px_pngSize },
-        { "n8", BinaryData::Led_n8_110x71px_png, BinaryData::Led_n8_110x71px_pngSize },
-        { "n7", BinaryData::Led_n7_110x68px_png, BinaryData::Led_n7_110x68px_pngSize },
-        { "n6", BinaryData::Led_n6_108x66px_png, BinaryData::Led_n6_108x66px_pngSize },
-        { "n5", BinaryData::Led_n5_108x65px_png, BinaryData::Led_n5_108x65px_pngSize },
-        { "n4", BinaryData::Led_n4_108x63px_png, BinaryData::Led_n4_108x63px_pngSize },
-        { "n3", BinaryData::Led_n3_104x61px_png, BinaryData::Led_n3_104x61px_pngSize },
-        { "n2", BinaryData::Led_n2_105x59px_png, BinaryData::Led_n2_105x59px_pngSize },
-        { "n1", BinaryData::Led_n1_105x58px_png, BinaryData::Led_n1_105x58px_pngSize },
-        { "0", BinaryData::Led_0_104x56px_png, BinaryData::Led_0_104x56px_pngSize },
-        { "1", BinaryData::Led_1_105x58px_png, BinaryData::Led_1_105x58px_pngSize },
-        { "2", BinaryData::Led_2_104x59px_png, BinaryData::Led_2_104x59px_pngSize },
-        { "3", BinaryData::Led_3_105x61px_png, BinaryData::Led_3_105x61px_pngSize },
-        { "4", BinaryData::Led_4_105x63px_png, BinaryData::Led_4_105x63px_pngSize },
-        { "5", BinaryData::Led_5_108x65px_png, BinaryData::Led_5_108x65px_pngSize },
-        { "6", BinaryData::Led_6_108x66px_png, BinaryData::Led_6_108x66px_pngSize },
-        { "7", BinaryData::Led_7_105x68px_png, BinaryData::Led_7_105x68px_pngSize },
-        { "8", BinaryData::Led_8_109x71px_png, BinaryData::Led_8_109x71px_pngSize },
-        { "9", BinaryData::Led_9_109x72px_png, BinaryData::Led_9_109x72px_pngSize },
-        { "10", BinaryData::Led_10_100x77px_png, BinaryData::Led_10_100x77px_pngSize },
-    } };
+    const Strip& stripFor (int i)
+    {
+        // Flat end to sharp end.
+        static const std::array<Strip, 21> keys { {
+            { "n10", BinaryData::Led_n10_100x77px_png, BinaryData::Led_n10_100x77px_pngSize },
+            { "n9", BinaryData::Led_n9_107x72px_png, BinaryData::Led_n9_107x72px_pngSize },
+            { "n8", BinaryData::Led_n8_110x71px_png, BinaryData::Led_n8_110x71px_pngSize },
+            { "n7", BinaryData::Led_n7_110x68px_png, BinaryData::Led_n7_110x68px_pngSize },
+            { "n6", BinaryData::Led_n6_108x66px_png, BinaryData::Led_n6_108x66px_pngSize },
+            { "n5", BinaryData::Led_n5_108x65px_png, BinaryData::Led_n5_108x65px_pngSize },
+            { "n4", BinaryData::Led_n4_108x63px_png, BinaryData::Led_n4_108x63px_pngSize },
+            { "n3", BinaryData::Led_n3_104x61px_png, BinaryData::Led_n3_104x61px_pngSize },
+            { "n2", BinaryData::Led_n2_105x59px_png, BinaryData::Led_n2_105x59px_pngSize },
+            { "n1", BinaryData::Led_n1_105x58px_png, BinaryData::Led_n1_105x58px_pngSize },
+            { "0", BinaryData::Led_0_104x56px_png, BinaryData::Led_0_104x56px_pngSize },
+            { "1", BinaryData::Led_1_105x58px_png, BinaryData::Led_1_105x58px_pngSize },
+            { "2", BinaryData::Led_2_104x59px_png, BinaryData::Led_2_104x59px_pngSize },
+            { "3", BinaryData::Led_3_105x61px_png, BinaryData::Led_3_105x61px_pngSize },
+            { "4", BinaryData::Led_4_105x63px_png, BinaryData::Led_4_105x63px_pngSize },
+            { "5", BinaryData::Led_5_108x65px_png, BinaryData::Led_5_108x65px_pngSize },
+            { "6", BinaryData::Led_6_108x66px_png, BinaryData::Led_6_108x66px_pngSize },
+            { "7", BinaryData::Led_7_105x68px_png, BinaryData::Led_7_105x68px_pngSize },
+            { "8", BinaryData::Led_8_109x71px_png, BinaryData::Led_8_109x71px_pngSize },
+            { "9", BinaryData::Led_9_109x72px_png, BinaryData::Led_9_109x72px_pngSize },
+            { "10", BinaryData::Led_10_100x77px_png, BinaryData::Led_10_100x77px_pngSize },
+        } };
 
-    const auto& strip = keys[(size_t) std::clamp (i, 0, 20)];
+        return keys[(size_t) std::clamp (i, 0, 20)];
+    }
+} // namespace
+
+juce::Image ledStrip (int i)
+{
+    const auto& strip = stripFor (i);
     return cached (strip.key, strip.data, strip.size);
 }
 
@@ -169,6 +207,31 @@ juce::Image deepenedLedStrip (const juce::Image& strip, float peak)
         }
 
     return copy;
+}
+
+juce::Image sharedDeepenedLedStrip (int i, float peak)
+{
+    uint32_t peakBits = 0;
+    std::memcpy (&peakBits, &peak, sizeof (peakBits));
+    const auto& strip = stripFor (i);
+    const auto plainHash = (juce::String ("vxtuner.art.") + strip.key).hashCode64();
+    const auto deepHash = (juce::String ("vxtuner.art.deepLed.") + strip.key + "@"
+                           + juce::String::toHexString ((int) peakBits))
+                              .hashCode64();
+
+    auto deep = juce::ImageCache::getFromHashCode (deepHash);
+    if (deep.isValid())
+        return deep;
+
+    // The plain strip only passes through when deepening changes it: no sheet
+    // draws it then, and the cache would keep it for nobody.
+    auto plain = juce::ImageCache::getFromHashCode (plainHash);
+    if (! plain.isValid())
+        plain = juce::ImageFileFormat::loadFrom (strip.data, (size_t) std::max (strip.size, 0));
+
+    deep = deepenedLedStrip (plain, peak);
+    juce::ImageCache::addImageToCache (deep, deep.getPixelData() == plain.getPixelData() ? plainHash : deepHash);
+    return deep;
 }
 
 } // namespace norvek::tuner::art

@@ -17,6 +17,13 @@ namespace norvek::tuner::art
 // owns the decoded image; callers hold their own references.
 juce::Image cached (const char* name, const char* data, int size);
 
+// The same for a resource embedded in the binary (read-only data that is
+// never written): once decoded, the resident pages that lie wholly inside its
+// bytes are handed back to the system. They stay in the file's page cache and
+// come back on the next read, so a large compressed image costs its decoded
+// size only, not its file size on top for the life of the process.
+juce::Image cachedEmbedded (const char* name, const char* data, int size);
+
 // Inter Light at JUCE's default height; callers set the height. The typeface
 // is made once on first use and kept until JUCE shuts its interface down.
 juce::Font readoutFont();
@@ -41,5 +48,11 @@ juce::Image ledStrip (int i);
 // that its brightest pixel reaches peak, keeping hue, saturation and alpha;
 // the strip itself when it is no brighter than peak or than 0.45.
 juce::Image deepenedLedStrip (const juce::Image& strip, float peak);
+
+// ledStrip (i) deepened to peak as above, kept in juce::ImageCache and shared
+// by every caller that asks for the same LED and peak (each open editor would
+// otherwise hold its own copy). The plain strip is decoded without being
+// cached when deepening changes it; when it does not, this is ledStrip (i).
+juce::Image sharedDeepenedLedStrip (int i, float peak);
 
 } // namespace norvek::tuner::art

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace norvek
@@ -70,6 +71,44 @@ double snapToSixteenth (double v) noexcept
     return std::round (v * 16.0) / 16.0;
 }
 
+// The horizontal pass of one source row into row (A, R, G, B floats per
+// destination pixel). An RGB pixel adds full alpha, exactly as its ARGB copy
+// would.
+template <typename Pixel>
+void filterRow (const juce::uint8* line, int stride, const Taps& xTaps, int dstW, float* row)
+{
+    constexpr bool hasAlpha = std::is_same_v<Pixel, juce::PixelARGB>;
+    constexpr int r = Pixel::indexR;
+    constexpr int g = Pixel::indexG;
+    constexpr int b = Pixel::indexB;
+
+    for (int x = 0; x < dstW; ++x)
+    {
+        float sa = 0.0f, sr = 0.0f, sg = 0.0f, sb = 0.0f;
+        const int n = xTaps.count[(size_t) x];
+        const float* w = xTaps.weights.data() + xTaps.offset[(size_t) x];
+        const auto* p = line + (size_t) xTaps.first[(size_t) x] * (size_t) stride;
+
+        for (int k = 0; k < n; ++k, p += stride)
+        {
+            if constexpr (hasAlpha)
+                sa += w[k] * (float) p[juce::PixelARGB::indexA];
+            else
+                sa += w[k] * 255.0f;
+
+            sr += w[k] * (float) p[r];
+            sg += w[k] * (float) p[g];
+            sb += w[k] * (float) p[b];
+        }
+
+        float* o = row + (size_t) x * 4;
+        o[0] = sa;
+        o[1] = sr;
+        o[2] = sg;
+        o[3] = sb;
+    }
+}
+
 // Cached frames are whole images: a device size beyond this is no drawing this
 // sheet could allocate, and would overflow the integer sizes.
 constexpr double kMaxDeviceSide = 65536.0;
@@ -88,9 +127,15 @@ juce::Image areaResampleInto (const juce::Image& src, juce::Rectangle<float> are
     if (! src.isValid() || ! isFinite (area) || ! (area.getWidth() > 0.0f) || ! (area.getHeight() > 0.0f))
         return out;
 
-    const auto argb = src.convertedToFormat (juce::Image::ARGB);
-    const int W = argb.getWidth();
-    const int H = argb.getHeight();
+    // RGB and ARGB sources are read in place; an RGB pixel counts as opaque,
+    // as its ARGB copy would be. Copying a large RGB sheet to ARGB first would
+    // cost a third more than its own size again and a pass over every pixel
+    // per resample.
+    const bool inPlace = src.getFormat() == juce::Image::RGB || src.getFormat() == juce::Image::ARGB;
+    const auto source = inPlace ? src : src.convertedToFormat (juce::Image::ARGB);
+    const bool opaque = source.getFormat() == juce::Image::RGB;
+    const int W = source.getWidth();
+    const int H = source.getHeight();
 
     const auto xTaps = makeTaps (W, dstW, area.getX(), area.getWidth());
     const auto yTaps = makeTaps (H, dstH, area.getY(), area.getHeight());
@@ -98,7 +143,7 @@ juce::Image areaResampleInto (const juce::Image& src, juce::Rectangle<float> are
     if (xTaps.maxCount == 0 || yTaps.maxCount == 0)
         return out;
 
-    const juce::Image::BitmapData in (argb, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData in (source, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData dst (out, juce::Image::BitmapData::writeOnly);
 
     constexpr int a = juce::PixelARGB::indexA;
@@ -123,30 +168,10 @@ juce::Image areaResampleInto (const juce::Image& src, juce::Rectangle<float> are
             return row;
 
         ringHolds[(size_t) slot] = j;
-        const auto* line = in.getLinePointer (j);
-        const int stride = in.pixelStride;
-
-        for (int x = 0; x < dstW; ++x)
-        {
-            float sa = 0.0f, sr = 0.0f, sg = 0.0f, sb = 0.0f;
-            const int n = xTaps.count[(size_t) x];
-            const float* w = xTaps.weights.data() + xTaps.offset[(size_t) x];
-            const auto* p = line + (size_t) xTaps.first[(size_t) x] * (size_t) stride;
-
-            for (int k = 0; k < n; ++k, p += stride)
-            {
-                sa += w[k] * (float) p[a];
-                sr += w[k] * (float) p[r];
-                sg += w[k] * (float) p[g];
-                sb += w[k] * (float) p[b];
-            }
-
-            float* o = row + (size_t) x * 4;
-            o[0] = sa;
-            o[1] = sr;
-            o[2] = sg;
-            o[3] = sb;
-        }
+        if (opaque)
+            filterRow<juce::PixelRGB> (in.getLinePointer (j), in.pixelStride, xTaps, dstW, row);
+        else
+            filterRow<juce::PixelARGB> (in.getLinePointer (j), in.pixelStride, xTaps, dstW, row);
 
         return row;
     };

@@ -232,6 +232,17 @@ TEST_F (CentsMeterTest, BluePeakDeepensEveryLedButTheCentreOnce)
 
     meter.setBluePeak (0.57f);
     EXPECT_EQ (meter.leds[0].getImage().getPixelData(), deepened);
+
+    // Another meter at the same peak shares the deepened strips; one at
+    // another peak gets its own.
+    CentsMeter other;
+    other.setBluePeak (0.57f);
+    for (size_t i = 0; i < meter.leds.size(); ++i)
+        EXPECT_EQ (other.leds[i].getImage().getPixelData(), meter.leds[i].getImage().getPixelData()) << i;
+
+    other.setBluePeak (0.6f);
+    EXPECT_NE (other.leds[0].getImage().getPixelData(), deepened);
+    EXPECT_TRUE (other.leds[0].getImage().isValid());
 }
 
 } // namespace

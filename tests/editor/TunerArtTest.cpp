@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace norvek::tuner
 {
 namespace
@@ -246,6 +249,58 @@ TEST_F (TunerArtTest, DeepenedMeterLedsPeakAtTheTunersLightness)
 
         EXPECT_LE (peak, 0.57f + 0.01f) << "LED " << i;
     }
+}
+
+// The cached deepened strips: the same pixels as deepening the plain strip,
+// shared by every caller, and the plain strip left out of the cache once
+// deepening has changed it; a peak that changes nothing gives the plain strip.
+// Pixels that differ between two images of the same size.
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return differing;
+}
+
+// An embedded resource decodes as cached() decodes it, and its bytes read
+// the same afterwards though their pages were handed back.
+TEST_F (TunerArtTest, EmbeddedArtDecodesAndItsBytesStayReadable)
+{
+    const auto* data = BinaryData::note_screen_frame_png;
+    const auto size = BinaryData::note_screen_frame_pngSize;
+    const std::vector<char> before (data, data + size);
+
+    const auto embedded = art::cachedEmbedded ("test.embeddedFrame", data, size);
+    EXPECT_TRUE (std::equal (before.begin(), before.end(), data));
+
+    const auto plain = juce::ImageFileFormat::loadFrom (before.data(), before.size());
+    ASSERT_TRUE (embedded.isValid());
+    ASSERT_EQ (embedded.getBounds(), plain.getBounds());
+    EXPECT_EQ (differingPixels (embedded, plain), 0);
+
+    EXPECT_EQ (art::cachedEmbedded ("test.embeddedFrame", data, size).getPixelData(), embedded.getPixelData());
+    EXPECT_FALSE (art::cachedEmbedded ("test.embeddedNothing", nullptr, 0).isValid());
+}
+
+TEST_F (TunerArtTest, DeepenedLedStripsAreSharedAndTheirPlainStripsNotKept)
+{
+    juce::ImageCache::releaseUnusedImages(); // what earlier tests left behind
+
+    const auto plainKey = [] (const char* key) { return (juce::String ("vxtuner.art.") + key).hashCode64(); };
+
+    const auto deep = art::sharedDeepenedLedStrip (0, 0.57f);
+    EXPECT_EQ (art::sharedDeepenedLedStrip (0, 0.57f).getPixelData(), deep.getPixelData());
+    EXPECT_EQ (art::sharedDeepenedLedStrip (-4, 0.57f).getPixelData(), deep.getPixelData()); // clamped
+    EXPECT_FALSE (juce::ImageCache::getFromHashCode (plainKey ("n10")).isValid());
+
+    const auto expected = art::deepenedLedStrip (art::ledStrip (0), 0.57f);
+    ASSERT_EQ (deep.getBounds(), expected.getBounds());
+    EXPECT_EQ (differingPixels (deep, expected), 0);
+
+    EXPECT_NE (art::sharedDeepenedLedStrip (0, 0.6f).getPixelData(), deep.getPixelData());
+    EXPECT_EQ (art::sharedDeepenedLedStrip (20, 1.0f).getPixelData(), art::ledStrip (20).getPixelData());
 }
 
 } // namespace

@@ -199,6 +199,45 @@ TEST (AreaResample, EmptyOrBrokenAreasGiveATransparentImage)
     EXPECT_EQ (clamped.getHeight(), 1);
 }
 
+// An RGB source (read in place) resamples to exactly what its ARGB copy gives,
+// whole or as a clipped frame, shrunk, grown and at sub-pixel offsets.
+TEST (AreaResample, RgbSourceMatchesItsArgbCopy)
+{
+    juce::Image rgb (juce::Image::RGB, 37, 29, false, juce::SoftwareImageType());
+    {
+        juce::Random random (7);
+        const juce::Image::BitmapData data (rgb, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < rgb.getHeight(); ++y)
+            for (int x = 0; x < rgb.getWidth(); ++x)
+                data.setPixelColour (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
+    }
+
+    const juce::Rectangle<float> areas[] = {
+        { 0.0f, 0.0f, 11.0f, 8.0f },
+        { 0.3125f, 0.6875f, 9.5f, 7.25f },
+        { 1.5f, 0.25f, 70.0f, 51.0f },
+    };
+
+    for (const auto& source : { rgb, rgb.getClippedImage ({ 3, 5, 30, 20 }) })
+    {
+        const auto argb = source.convertedToFormat (juce::Image::ARGB);
+
+        for (const auto& area : areas)
+        {
+            const int w = (int) std::ceil (area.getRight()), h = (int) std::ceil (area.getBottom());
+            const auto fromRgb = areaResampleInto (source, area, w, h);
+            const auto fromArgb = areaResampleInto (argb, area, w, h);
+
+            int differing = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    differing += pixelAt (fromRgb, x, y).getNativeARGB() != pixelAt (fromArgb, x, y).getNativeARGB() ? 1 : 0;
+
+            EXPECT_EQ (differing, 0) << area.toString();
+        }
+    }
+}
+
 //==============================================================================
 // Drawing sheets.
 
