@@ -8,40 +8,36 @@
 namespace norvek::test
 {
 
-// A State whose trees, active slot and config.xml file tests can reach.
-class TestState : public State
+// Brings a state's trees, lists and config.xml file within the tests' reach.
+template <typename Base>
+class WithStateInternals : public Base
 {
 public:
-    explicit TestState (int slots = 1) : State ("TEST_STATE", 1, slots) {}
+    using Base::Base;
 
-    using State::activeSlot;
-    using State::appConfigErrorCallback;
-    using State::appConfigFile;
-    using State::appConfigTree;
-    using State::devKeys;
-    using State::entries;
-    using State::globalTree;
-    using State::initialized;
-    using State::slotFields;
-    using State::slotParams;
+    using Base::activeSlot;
+    using Base::appConfigErrorCallback;
+    using Base::appConfigFile;
+    using Base::appConfigTree;
+    using Base::devKeys;
+    using Base::entries;
+    using Base::globalTree;
+    using Base::initialized;
+    using Base::slotFields;
+    using Base::slotParams;
+};
+
+// A State whose trees, active slot and config.xml file tests can reach.
+class TestState : public WithStateInternals<State>
+{
+public:
+    explicit TestState (int slots = 1) : WithStateInternals<State> ("TEST_STATE", 1, slots) {}
+
     using State::transientTree;
 };
 
 // The tuner state with its trees, lists and config.xml file within reach.
-class TunerTestState : public tuner::TunerState
-{
-public:
-    using State::activeSlot;
-    using State::appConfigErrorCallback;
-    using State::appConfigFile;
-    using State::appConfigTree;
-    using State::devKeys;
-    using State::entries;
-    using State::globalTree;
-    using State::initialized;
-    using State::slotFields;
-    using State::slotParams;
-};
+using TunerTestState = WithStateInternals<tuner::TunerState>;
 
 // Every shared preference of the tuner (config.xml) reads its default.
 inline void expectDefaultPreferences (const tuner::TunerState& s)
