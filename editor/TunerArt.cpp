@@ -39,7 +39,7 @@ juce::Image cachedEmbedded (const char* name, const char* data, int size)
 
     auto image = cached (name, data, size);
 
-#if JUCE_LINUX || JUCE_BSD
+#if (JUCE_LINUX || JUCE_BSD) && defined (MADV_PAGEOUT)
     if (data != nullptr && size > 0)
     {
         const auto page = (uintptr_t) sysconf (_SC_PAGESIZE);
@@ -47,7 +47,7 @@ juce::Image cachedEmbedded (const char* name, const char* data, int size)
         const auto end = ((uintptr_t) data + (uintptr_t) size) & ~(page - 1);
 
         if (end > start)
-            madvise (reinterpret_cast<void*> (start), end - start, MADV_DONTNEED);
+            madvise (reinterpret_cast<void*> (start), end - start, MADV_PAGEOUT);
     }
 #endif
 

@@ -19,9 +19,11 @@ juce::Image cached (const char* name, const char* data, int size);
 
 // The same for a resource embedded in the binary (read-only data that is
 // never written): once decoded, the resident pages that lie wholly inside its
-// bytes are handed back to the system. They stay in the file's page cache and
-// come back on the next read, so a large compressed image costs its decoded
-// size only, not its file size on top for the life of the process.
+// bytes are handed back to the system. They come back from the file on the
+// next read, so a large compressed image costs its decoded size only, not its
+// file size on top for the life of the process. The system is asked to
+// reclaim the pages, not to discard them, so bytes that are not file-backed
+// after all are never lost.
 juce::Image cachedEmbedded (const char* name, const char* data, int size);
 
 // Inter Light at JUCE's default height; callers set the height. The typeface
