@@ -3,28 +3,53 @@
 # Sourced by run.sh and test.sh; safe to run again and again.
 set -euo pipefail
 
-# git stamps the build with the source tree's commit.
+# What building and running the tuner needs: the standalone application,
+# the plug-ins and the tone tools. git stamps the build with the source
+# tree's commit.
 VX_BUILD_PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache git
     juce-modules-source lv2-dev libjack-jackd2-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
     fonts-inter
 )
 
-# What the tests that run the real hosts need besides: a display (Xvfb) and
-# its X library, a JACK server with the dummy driver and its clients, the LV2
-# tools and jalv.
+# What the tests and benchmarks need besides: GoogleTest and Google
+# Benchmark, a display (Xvfb) and its X library, a JACK server with the dummy
+# driver and its clients, the LV2 tools and jalv.
 VX_TEST_PACKAGES=(
+    libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libx11-dev jackd2 lilv-utils jalv
 )
 
+# Whether a Debian package is installed.
+vx_installed() {
+    local status
+    status="$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)"
+    [ "$status" = "install ok installed" ]
+}
+
+# Reads apt-get's output and says, a line at a time, how far it has come:
+# on a fresh machine it installs hundreds of packages over several minutes.
+vx_apt_progress() {
+    awk '
+        function say(what, n) {
+            printf "  %s %d of %d packages\n", what, n, total
+            fflush()
+        }
+        /newly installed/ { total = $3 + 0; printf "  %s\n", $0; fflush() }
+        /^Need to get/    { printf "  %s\n", $0; fflush() }
+        /^Get:/           { if (++got % 50 == 0 || got == total) say("downloaded", got) }
+        /^Unpacking /     { if (++unpacked % 50 == 0 || unpacked == total) say("unpacked", unpacked) }
+        /^Setting up /    { if (++set % 50 == 0 || set == total) say("set up", set) }
+    '
+}
+
+# Installs the named packages that are missing, with what they depend on.
+# apt-get's full output goes to a log; on failure its end is shown.
 vx_install_missing() {
     local missing=()
     local pkg
     for pkg in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$pkg")
-        fi
+        vx_installed "$pkg" || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
@@ -37,9 +62,26 @@ vx_install_missing() {
         fi
         sudo="sudo"
     fi
+
+    local log status=0
+    log="$(mktemp "${TMPDIR:-/tmp}/vx-apt.XXXXXX")"
     echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq -o DPkg::Lock::Timeout=600
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}" >/dev/null
+    echo "  updating the package lists (apt-get update)"
+    $sudo apt-get update -o DPkg::Lock::Timeout=600 >"$log" 2>&1 || status=$?
+    if [ "$status" -eq 0 ]; then
+        echo "  installing with what they depend on (on a fresh machine this takes several minutes)"
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends \
+            -o DPkg::Lock::Timeout=600 -o Dpkg::Use-Pty=0 "${missing[@]}" 2>&1 \
+            | tee -a "$log" | vx_apt_progress || status=$?
+    fi
+    if [ "$status" -ne 0 ]; then
+        echo "apt-get failed (exit status $status); the end of its output:" >&2
+        tail -n 40 "$log" >&2
+        echo "(all of it: $log)" >&2
+        return 1
+    fi
+    rm -f "$log"
+    echo "  installed"
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/fonts.sh"
@@ -53,16 +95,43 @@ vx_prefer_ninja() {
     fi
 }
 
-# Configures and builds the project in Release into $VX_BUILD_DIR, after
-# fetching the kit fonts into it.
-vx_build() {
+# The build folder: $VX_BUILD_DIR, by default build/ in the source tree.
+vx_build_dir() {
     local root
     root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-    vx_prefer_ninja
     VX_BUILD_DIR="${VX_BUILD_DIR:-$root/build}"
+}
+
+# The packages to install for a build: the named lists, and npm when the kit
+# fonts are still to be fetched and there is no npm.
+vx_packages_for_build() {
+    vx_build_dir
+    VX_PACKAGES=("$@")
+    if ! vx_have_fonts "$VX_BUILD_DIR" && ! command -v npm >/dev/null 2>&1; then
+        VX_PACKAGES+=(npm)
+    fi
+}
+
+# Configures the project in Release in $VX_BUILD_DIR, after fetching the kit
+# fonts into it; the arguments go to CMake.
+vx_configure() {
+    local root
+    root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+    vx_build_dir
+    vx_prefer_ninja
     vx_fetch_fonts "$VX_BUILD_DIR"
+    echo "Configuring a Release build in $VX_BUILD_DIR"
     cmake -S "$root" -B "$VX_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$VX_BUILD_DIR" --parallel "$(nproc)"
+}
+
+# Builds what $1 describes: the targets named after it, or all of them when
+# none is named, with every core.
+vx_build_targets() {
+    local what="$1" targets=()
+    shift
+    [ $# -eq 0 ] || targets=(--target "$@")
+    echo "Building $what on $(nproc) cores (a first build takes several minutes)"
+    cmake --build "$VX_BUILD_DIR" --parallel "$(nproc)" "${targets[@]}"
 }
 
 # Makes the tests find no display, on a desktop too: the headless tests

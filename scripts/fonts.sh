@@ -8,11 +8,14 @@ VX_MONTSERRAT_PACKAGE="@expo-google-fonts/montserrat@0.2.3"
 # SHA-1 of that package's tarball, as the registry publishes it.
 VX_MONTSERRAT_SHA1="e22b337ee6bd2007126b466ddd18f9de59eb3fc6"
 
+# Whether the build folder $1 holds both fonts.
+vx_have_fonts() {
+    [ -f "$1/fonts/Montserrat-Regular.ttf" ] && [ -f "$1/fonts/Montserrat-Medium.ttf" ]
+}
+
 vx_fetch_fonts() {
     local dest="$1/fonts"
-    if [ -f "$dest/Montserrat-Regular.ttf" ] && [ -f "$dest/Montserrat-Medium.ttf" ]; then
-        return 0
-    fi
+    vx_have_fonts "$1" && return 0
 
     if ! command -v npm >/dev/null 2>&1; then
         if declare -F vx_install_missing >/dev/null; then

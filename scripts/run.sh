@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in Release and runs the tuner.
+# Installs what is missing, builds in Release and runs the tuner: the
+# standalone application, the plug-ins and the tone tools, not the tests
+# (scripts/test.sh builds and runs those).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
-vx_install_missing "${VX_BUILD_PACKAGES[@]}"
-vx_build
+vx_packages_for_build "${VX_BUILD_PACKAGES[@]}"
+vx_install_missing "${VX_PACKAGES[@]}"
+
+# A new build folder leaves out the tests and the benchmarks, which need more
+# packages and build time; one that scripts/test.sh made keeps them.
+configure=()
+[ -f "$VX_BUILD_DIR/CMakeCache.txt" ] || configure=(-DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF)
+vx_configure "${configure[@]}"
+vx_build_targets "the standalone application, the plug-ins and the tone tools" \
+    VX750Tuner_Standalone VX750Tuner_VST3 VX750Tuner_LV2 vx-make-tone vx-pitch-trace
 
 standalone="$VX_BUILD_DIR/VX750Tuner_artefacts/Release/Standalone/VX-750 Tuner"
 

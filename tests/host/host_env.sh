@@ -33,6 +33,23 @@ vx_stop() {
     wait "$pid" 2>/dev/null
 }
 
+# Runs COMMAND every 0.1 s until it succeeds; returns 0 then, 1 when LIMIT
+# seconds have passed first, 2 as soon as process PID has ended (give "-" for
+# none). The limits only bound how long a failing test takes: on a loaded
+# machine (two cores, a sanitizer build) a start can take many times what it
+# takes on an idle one, so they are generous.
+# Usage: vx_wait_for PID LIMIT COMMAND...
+vx_wait_for() {
+    local pid="$1" limit="$2"
+    shift 2
+    local end=$((SECONDS + limit))
+    until "$@"; do
+        [ "$pid" = - ] || kill -0 "$pid" 2>/dev/null || return 2
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
 vx_cleanup() {
     local i
     # Clients first, the JACK server last.
@@ -119,7 +136,7 @@ vx_start_jack() {
     VX_JACKD_PID=$!
     vx_track "$VX_JACKD_PID"
     # jack_wait complains on stderr until the server answers.
-    if ! timeout 15 jack_wait -w >"$VX_TMP/jack_wait.log" 2>&1; then
+    if ! timeout 60 jack_wait -w >"$VX_TMP/jack_wait.log" 2>&1; then
         cat "$VX_TMP/jackd.log" "$VX_TMP/jack_wait.log" >&2
         vx_fail "the JACK dummy server '$JACK_DEFAULT_SERVER' did not start"
     fi

@@ -15,15 +15,18 @@ vx_host_env_begin
 # Finds the installed copies under a prefix: plugins in $1/$2 (VST3) and
 # $1/$3 (LV2), the application at $1/$4.
 expect_installed() {
-    local root="$1" vst3="$1/$2" lv2="$1/$3" app="$1/$4" listed found
+    local root="$1" vst3="$1/$2" lv2="$1/$3" app="$1/$4" listed info found
     [ -f "$vst3/VX-750 Tuner.vst3/Contents/x86_64-linux/VX-750 Tuner.so" ] || vx_fail "no VST3 bundle in $vst3: $(find "$root")"
     [ -f "$lv2/VX-750 Tuner.lv2/manifest.ttl" ] || vx_fail "no LV2 bundle in $lv2: $(find "$root")"
     [ -x "$app" ] || vx_fail "no application at $app"
 
     listed="$(LV2_PATH="$lv2" lv2ls)"
     grep -qxF "$uri" <<<"$listed" || vx_fail "lv2ls in $lv2 does not list $uri: $listed"
-    LV2_PATH="$lv2" lv2info "$uri" | grep -qF "Bundle:            file://$lv2/" \
-        || vx_fail "lv2info does not read the bundle from $lv2"
+    # Read whole before it is searched: a reader that leaves at its first
+    # match would end lv2info with SIGPIPE, and the test with it.
+    info="$(LV2_PATH="$lv2" lv2info "$uri")" || vx_fail "lv2info failed in $lv2"
+    grep -qF "Bundle:            file://$lv2/" <<<"$info" \
+        || vx_fail "lv2info does not read the bundle from $lv2: $info"
 
     found="$("$scan" "$vst3")"
     [ "$found" = "VX-750 Tuner|Norvek|$vst3/VX-750 Tuner.vst3" ] || vx_fail "the VST3 scan of $vst3 found: $found"

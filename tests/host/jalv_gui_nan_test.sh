@@ -25,18 +25,22 @@ symbol_prefix="$(sed -e 's/^[a-z]*://' -e 's/[^A-Za-z0-9]/_/g' <<<"$uri")_"
 for id in response reference; do
     out="$VX_TMP/jalv-$id.out"
     err="$VX_TMP/jalv-$id.err"
-    jalv.gtk3 -c "$symbol_prefix$id=nan" "$uri" >"$out" 2>"$err" &
+    # Line-buffered, so that the value it takes can be waited for.
+    stdbuf -oL jalv.gtk3 --jack-name="vx-jalv-$id" -x -c "$symbol_prefix$id=nan" "$uri" >"$out" 2>"$err" &
     pid=$!
     vx_track "$pid"
 
+    # Up and running: it has taken the value and its JACK ports are there.
+    took_nan() {
+        grep -q "$symbol_prefix$id = nan" "$out" && vx_has_port "vx-jalv-$id:audio_out_2"
+    }
+    vx_wait_for "$pid" 60 took_nan || vx_fail "jalv.gtk3 did not come up with $id=nan: $(cat "$out" "$err")"
     sleep 5
     kill -0 "$pid" 2>/dev/null || vx_fail "jalv.gtk3 with $id=nan stopped: $(cat "$out" "$err")"
 
     status=0
-    vx_stop "$pid" 5 || status=$?
+    vx_stop "$pid" 30 || status=$?
     [ "$status" -lt 128 ] || vx_fail "jalv.gtk3 with $id=nan ignored SIGTERM (status $status)"
-    # Its output reaches the file when it ends.
-    grep -q "$symbol_prefix$id = nan" "$out" || vx_fail "jalv.gtk3 did not take $id=nan: $(cat "$out" "$err")"
     if grep -qi 'overflow' "$out" "$err"; then
         vx_fail "jalv.gtk3 with $id=nan reported: $(grep -hi 'overflow' "$out" "$err" | sort | uniq -c)"
     fi

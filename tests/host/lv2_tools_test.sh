@@ -28,7 +28,10 @@ grep -qE '^\s*Author Homepage:\s+https://www\.norvek\.com$' <<<"$info" \
 
 # The plug-in class, as a host that knows the LV2 classes (its own and the
 # system's LV2 folders) files it.
-class="$(LV2_PATH="$LV2_PATH:/usr/lib/lv2:/usr/local/lib/lv2" lv2info "$uri" | sed -n 's/^\s*Class:\s*//p' | head -n 1)"
+# (Read whole first: "head" leaving early would end the pipeline with SIGPIPE.)
+classes="$(LV2_PATH="$LV2_PATH:/usr/lib/lv2:/usr/local/lib/lv2" lv2info "$uri")" || vx_fail "lv2info failed for $uri"
+class="$(sed -n 's/^\s*Class:\s*//p' <<<"$classes")"
+class="${class%%$'\n'*}"
 [ "$class" = "Analyser Plugin" ] || vx_fail "lv2info files the plug-in as '$class', not 'Analyser Plugin'"
 echo "lv2info: class $class, homepage https://www.norvek.com"
 
@@ -77,22 +80,15 @@ vx_start_jack
 
 client="vx-jalv-$$"
 mkfifo "$VX_TMP/jalv.in"
-jalv -x -n "$client" "$uri" <"$VX_TMP/jalv.in" >"$VX_TMP/jalv.out" 2>"$VX_TMP/jalv.err" &
+# Line-buffered, so that its answers can be waited for while it runs.
+stdbuf -oL jalv -x -n "$client" "$uri" <"$VX_TMP/jalv.in" >"$VX_TMP/jalv.out" 2>"$VX_TMP/jalv.err" &
 jalv_pid=$!
 vx_track "$jalv_pid"
 # jalv's console leaves at the end of its input: keep it open.
 exec 3>"$VX_TMP/jalv.in"
 
-ready=0
-for _ in $(seq 50); do
-    if vx_has_port "$client:audio_out_2"; then
-        ready=1
-        break
-    fi
-    kill -0 "$jalv_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ "$ready" = 1 ] || vx_fail "jalv did not come up: $(cat "$VX_TMP/jalv.out" "$VX_TMP/jalv.err")"
+vx_wait_for "$jalv_pid" 60 vx_has_port "$client:audio_out_2" \
+    || vx_fail "jalv did not come up: $(cat "$VX_TMP/jalv.out" "$VX_TMP/jalv.err")"
 
 vx_expect_ports "$client:audio_in_1" "$client:audio_in_2" "$client:audio_in_3" \
     "$client:audio_out_1" "$client:audio_out_2"
@@ -102,13 +98,21 @@ jack_connect "$client:audio_out_1" system:playback_1
 jack_connect "$client:audio_out_2" system:playback_2
 
 # jalv lists the parameters among its controls.
+controls_listed() {
+    local id
+    for id in reference response mute bypass; do
+        grep -q "_$id = " "$VX_TMP/jalv.out" || return 1
+    done
+}
 echo controls >&3
+vx_wait_for "$jalv_pid" 60 controls_listed \
+    || vx_fail "jalv lists no control for every parameter: $(cat "$VX_TMP/jalv.out" "$VX_TMP/jalv.err")"
 sleep 3
 kill -0 "$jalv_pid" 2>/dev/null || vx_fail "jalv stopped while running: $(cat "$VX_TMP/jalv.err")"
 
 kill -INT "$jalv_pid"
 status=0
-timeout 10 tail --pid="$jalv_pid" -f /dev/null || vx_fail "jalv did not stop on SIGINT"
+timeout 60 tail --pid="$jalv_pid" -f /dev/null || vx_fail "jalv did not stop on SIGINT"
 wait "$jalv_pid" || status=$?
 exec 3>&-
 
@@ -116,8 +120,5 @@ exec 3>&-
 if grep -qi 'error\|fail\|warning' "$VX_TMP/jalv.out" "$VX_TMP/jalv.err"; then
     vx_fail "jalv reported: $(grep -hi 'error\|fail\|warning' "$VX_TMP/jalv.out" "$VX_TMP/jalv.err")"
 fi
-for id in reference response mute bypass; do
-    grep -q "_$id = " "$VX_TMP/jalv.out" || vx_fail "jalv lists no control for $id"
-done
 echo "jalv listed the four parameters, ran the plug-in between the dummy device's ports for 3 s" \
     "on JACK server $JACK_DEFAULT_SERVER and stopped cleanly on SIGINT"

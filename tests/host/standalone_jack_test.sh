@@ -49,16 +49,8 @@ start_app() {
 # Waits until the application's JACK client has its ports and plays into the
 # dummy device, then lets it run for five seconds.
 expect_running() {
-    local run="$1" opened=0
-    for _ in $(seq 300); do
-        if vx_has_port "$client:out_2"; then
-            opened=1
-            break
-        fi
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ "$opened" = 1 ] || vx_fail "run $run: the application opened no JACK device: $(cat "$log")"
+    local run="$1"
+    vx_wait_for "$app_pid" 60 vx_has_port "$client:out_2" || vx_fail "run $run: the application opened no JACK device: $(cat "$log")"
     vx_expect_ports "${ports[@]}"
 
     local connections
@@ -75,7 +67,7 @@ expect_running() {
 # 0, without an error in its output, and takes its JACK ports with it.
 expect_clean_exit() {
     local run="$1" how="$2" status=0
-    timeout 15 tail --pid="$app_pid" -f /dev/null || vx_fail "run $run: the application did not quit on $how"
+    timeout 60 tail --pid="$app_pid" -f /dev/null || vx_fail "run $run: the application did not quit on $how"
     wait "$app_pid" || status=$?
     [ "$status" = 0 ] || vx_fail "run $run: the application exited with $status: $(cat "$log")"
     # JUCE's debug builds (the sanitizer builds) log every X error. Without a

@@ -27,19 +27,15 @@ start_app() {
 
 wait_for_ports() {
     local run="$1"
-    for _ in $(seq 300); do
-        vx_has_port "$client:in_1" && return 0
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    vx_wait_for "$app_pid" 60 vx_has_port "$client:in_1" && return 0
     vx_fail "$run: the application opened no JACK device: $(cat "$log")
 JACK server: $(cat "$VX_TMP"/jackd*.log)"
 }
 
-# Waits up to 15 s for the application to leave; returns its exit status.
+# Waits up to 60 s for the application to leave; returns its exit status.
 wait_for_exit() {
     local run="$1" status=0
-    timeout 15 tail --pid="$app_pid" -f /dev/null || vx_fail "$run: the application did not quit"
+    timeout 60 tail --pid="$app_pid" -f /dev/null || vx_fail "$run: the application did not quit"
     wait "$app_pid" || status=$?
     return "$status"
 }
@@ -80,15 +76,11 @@ drop_filter_state() {
 # close that comes before the window takes them is sent again.
 # Needs $close_window (vx_close_window).
 close_when_shown() {
-    local run="$1" shown=""
-    for _ in $(seq 300); do
-        "$close_window" "$title" 2>/dev/null && { shown=1; break; }
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    [ -n "$shown" ] || vx_fail "$run: no window came up: $(cat "$log")"
+    local run="$1"
+    close_it() { "$close_window" "$title" 2>/dev/null; }
+    vx_wait_for "$app_pid" 60 close_it || vx_fail "$run: no window came up: $(cat "$log")"
     shown_after=$((SECONDS - started))
-    for _ in $(seq 10); do
+    for _ in $(seq 30); do
         timeout 1 tail --pid="$app_pid" -f /dev/null && return 0
         "$close_window" "$title" 2>/dev/null || true
     done

@@ -27,7 +27,7 @@ vx_start_xvfb 1280x800x24
 #    named is one no server runs (with no DISPLAY at all JUCE tries :0, where
 #    another test's private X server may be running).
 status=0
-env -u WAYLAND_DISPLAY DISPLAY=:65000 timeout 20 "$app" >"$VX_TMP/nodisplay.log" 2>&1 || status=$?
+env -u WAYLAND_DISPLAY DISPLAY=:65000 timeout 60 "$app" >"$VX_TMP/nodisplay.log" 2>&1 || status=$?
 [ "$status" != 0 ] && [ "$status" != 124 ] || vx_fail "without a display the application exited with $status"
 grep -q "needs a display" "$VX_TMP/nodisplay.log" || vx_fail "without a display it said: $(cat "$VX_TMP/nodisplay.log")"
 [ ! -e "$settings" ] || vx_fail "without a display a settings file was written"
@@ -71,11 +71,8 @@ echo "window close: exit code 0, state saved"
 # 5. A rate the dummy server (48000 Hz) cannot run at: the exact message.
 start_app rate --audio-sample-rate=96000
 wait_for_ports rate
-# The pin follows the device's opening: give it a moment to report.
-for _ in $(seq 50); do
-    grep -qF "could not pin" "$log" && break
-    sleep 0.1
-done
+# The pin follows the device's opening: give it time to report.
+vx_wait_for "$app_pid" 30 grep -qF "could not pin" "$log" || true
 grep -qxF "norvek: could not pin audio sample rate to 96000 Hz (got 48000 Hz)" "$log" \
     || vx_fail "--audio-sample-rate=96000 said: $(cat "$log")"
 kill -TERM "$app_pid"
@@ -102,7 +99,7 @@ kill -0 "$app_pid" 2>/dev/null || vx_fail "the application died with its JACK se
 server="$JACK_DEFAULT_SERVER"
 jackd -n "$server" --no-realtime -d dummy -r 48000 -p 512 >"$VX_TMP/jackd-again.log" 2>&1 &
 vx_track $!
-timeout 15 jack_wait -w >/dev/null 2>&1 || vx_fail "the JACK server did not come back"
+timeout 60 jack_wait -w >/dev/null 2>&1 || vx_fail "the JACK server did not come back"
 sleep 2
 kill -0 "$app_pid" 2>/dev/null || vx_fail "the application died when its JACK server came back: $(cat "$log")"
 kill -TERM "$app_pid"
