@@ -37,9 +37,9 @@ vx_apt_progress() {
         }
         /newly installed/ { total = $3 + 0; printf "  %s\n", $0; fflush() }
         /^Need to get/    { printf "  %s\n", $0; fflush() }
-        /^Get:/           { if (++got % 50 == 0 || got == total) say("downloaded", got) }
-        /^Unpacking /     { if (++unpacked % 50 == 0 || unpacked == total) say("unpacked", unpacked) }
-        /^Setting up /    { if (++set % 50 == 0 || set == total) say("set up", set) }
+        /^Get:/           { if (++got % 100 == 0 || got == total) say("downloaded", got) }
+        /^Unpacking /     { if (++unpacked % 100 == 0 || unpacked == total) say("unpacked", unpacked) }
+        /^Setting up /    { if (++set % 100 == 0 || set == total) say("set up", set) }
     '
 }
 
