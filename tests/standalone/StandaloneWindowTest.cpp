@@ -330,6 +330,12 @@ TEST (StandaloneWindow, AsksOnceForEachImposedSizeAndFitsTheFaceIntoOneRefused)
     const auto aspect = limits.getFixedAspectRatio();
     ASSERT_GT (aspect, 0.0);
 
+    // After its first drawing JUCE asks once more for the size it has: that
+    // request reaches the server before the manager starts (a query on JUCE's
+    // own connection sends what it holds).
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return ! window->painted.isEmpty(); }));
+    juce::Desktop::getMousePosition();
+
     auto* peer = window->getPeer();
     auto* handle = peer->getNativeHandle();
     uitest::RefusingWindowManager manager;
