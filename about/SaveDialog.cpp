@@ -131,7 +131,8 @@ bool ExternalSaveDialog::poll()
     // again.
     const auto text = process.output();
     auto output = text.value_or (juce::String());
-    if (output.endsWithChar ('\n'))
+    const auto wholeLine = output.endsWithChar ('\n');
+    if (wholeLine)
         output = output.dropLastCharacters (1);
 
     // 1 is "Cancel" for both. A program killed by a signal answers nothing
@@ -139,7 +140,12 @@ bool ExternalSaveDialog::poll()
     const auto ending = process.ending();
     const auto exited = ending.kind == ToolProcess::Ending::Kind::exited;
     const auto cancelled = exited && ending.value == 1 && text.has_value() && output.isEmpty();
-    const auto chosen = exited && ending.value == 0 && text.has_value() && juce::File::isAbsolutePath (output);
+    // With SIGCHLD ignored the status is lost (the ending is unknown): a
+    // path whose line arrived whole is still the user's choice. Nothing
+    // printed then tells a cancel from a failure, so the fallback asks.
+    const auto answered = (exited && ending.value == 0)
+                          || (ending.kind == ToolProcess::Ending::Kind::unknown && wholeLine);
+    const auto chosen = answered && text.has_value() && juce::File::isAbsolutePath (output);
 
     if (! cancelled && ! chosen)
     {

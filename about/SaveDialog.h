@@ -51,9 +51,11 @@ private:
 // zenity or kdialog as a child process, given an argument vector (no shell),
 // polled on the message thread until it exits. Only a clean exit with status
 // 1 and nothing printed is a cancel, and only a clean exit 0 with an absolute
-// path a choice. Anything else means the program could not ask the user (it
-// failed to start, was killed by a signal, exited with an error, e.g. without
-// a display, or answered nonsense): the fallback dialog takes over.
+// path a choice; where the exit status is lost (SIGCHLD ignored) an absolute
+// path ending in a line feed is a choice too. Anything else means the program
+// could not ask the user (it failed to start, was killed by a signal, exited
+// with an error, e.g. without a display, or answered nonsense): the fallback
+// dialog takes over.
 class ExternalSaveDialog : public SaveDialog, private juce::Timer
 {
 public:

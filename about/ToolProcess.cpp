@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,19 +17,68 @@ extern char** environ;
 namespace norvek
 {
 
+namespace
+{
+    // A pidfd for the process (close-on-exec, as every pidfd is), or -1 with
+    // errno set: ENOSYS on a kernel without them, whatever a sandbox answers.
+    int openPidFd (pid_t pid)
+    {
+#ifdef SYS_pidfd_open
+        return static_cast<int> (::syscall (SYS_pidfd_open, pid, 0));
+#else
+        (void) pid;
+        errno = ENOSYS;
+        return -1;
+#endif
+    }
+
+    int sendSignal (int pidFd, int signal)
+    {
+#ifdef SYS_pidfd_send_signal
+        return static_cast<int> (::syscall (SYS_pidfd_send_signal, pidFd, signal, nullptr, 0));
+#else
+        (void) pidFd;
+        (void) signal;
+        errno = ENOSYS;
+        return -1;
+#endif
+    }
+} // namespace
+
 ToolProcess::~ToolProcess()
 {
-    if (pid != 0 && end.kind == Ending::Kind::running)
+    if (pid != 0 && end.kind == Ending::Kind::running && killProgram())
     {
-        ::kill (pid, SIGKILL);
-
         // SIGKILL cannot be caught, so this is quick; the bound only guards
         // against a program stuck in the kernel.
         for (int i = 0; i < 1000 && ! reap (WNOHANG); ++i)
             ::usleep (1000);
     }
 
+    if (pidFd >= 0)
+        ::close (pidFd);
+
     closePipe();
+}
+
+bool ToolProcess::killProgram()
+{
+    // Through the pidfd a program already reaped elsewhere (SIGCHLD ignored)
+    // is known to be gone; its process id may by now be another process's.
+    if (pidFd >= 0)
+    {
+        if (sendSignal (pidFd, SIGKILL) == 0)
+            return true;
+
+        if (errno != ENOSYS)
+            return false; // ESRCH: ended and reaped already
+    }
+    else if (! signalById)
+    {
+        return false;
+    }
+
+    return ::kill (pid, SIGKILL) == 0;
 }
 
 bool ToolProcess::start (const juce::StringArray& args)
@@ -89,6 +139,12 @@ bool ToolProcess::start (const juce::StringArray& args)
 
     pid = child;
     pipeFd = fds[0];
+
+    // Opened at once: until reaped the program keeps its id, unless SIGCHLD
+    // is ignored and it has ended already (then the pidfd is refused and
+    // nothing is signalled). Without pidfds the id is all there is.
+    pidFd = openPidFd (pid);
+    signalById = pidFd < 0 && errno != ESRCH;
     ::fcntl (pipeFd, F_SETFL, ::fcntl (pipeFd, F_GETFL) | O_NONBLOCK);
     return true;
 }

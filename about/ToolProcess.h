@@ -41,7 +41,9 @@ public:
     ToolProcess() = default;
 
     // Kills a program still running and reaps it (waiting at most about a
-    // second for that).
+    // second for that). It signals through a pidfd where the kernel has them,
+    // so that a program reaped elsewhere (SIGCHLD ignored) never gets its
+    // signal sent to a process that took over its id.
     ~ToolProcess();
 
     ToolProcess (const ToolProcess&) = delete;
@@ -71,9 +73,12 @@ private:
     void drain();
     void closePipe();
     bool reap (int options);
+    bool killProgram();
 
     pid_t pid = 0;
     int pipeFd = -1;
+    int pidFd = -1;          // the program's pidfd; -1 without one
+    bool signalById = false; // no pidfd to be had: the process id is signalled
     Ending end;
     juce::MemoryBlock out;
 };

@@ -13,19 +13,35 @@ bool hasFreshState (const juce::StringArray& arguments)
     return arguments.contains (freshStateOption, false);
 }
 
+namespace
+{
+    // Digits with an optional fraction ("48000", "44100.0"): no sign, space,
+    // exponent or hexadecimal prefix, which a number reader would take or skip
+    // in part.
+    bool isPlainDecimal (const juce::String& text)
+    {
+        const auto digitsOnly = [] (const juce::String& part)
+        { return part.isNotEmpty() && part.containsOnly ("0123456789"); };
+
+        if (! text.containsChar ('.'))
+            return digitsOnly (text);
+
+        return digitsOnly (text.upToFirstOccurrenceOf (".", false, false))
+            && digitsOnly (text.fromFirstOccurrenceOf (".", false, false));
+    }
+} // namespace
+
 SampleRateOption readSampleRate (const juce::StringArray& arguments)
 {
+    const juce::String bareOption (juce::String (sampleRateOption).dropLastCharacters (1));
+
     for (const auto& argument : arguments)
     {
-        if (! argument.startsWith (sampleRateOption))
+        if (argument != bareOption && ! argument.startsWith (sampleRateOption))
             continue;
 
         const auto text = argument.fromFirstOccurrenceOf ("=", false, false);
-        const auto rate = text.getDoubleValue();
-
-        // Text that does not begin with a number reads as 0: nothing to pin.
-        if (rate == 0.0)
-            return {};
+        const auto rate = isPlainDecimal (text) ? text.getDoubleValue() : 0.0;
 
         if (! std::isfinite (rate) || rate < lowestPinnableRate || rate > highestPinnableRate)
             return { 0.0, "norvek: ignoring " + argument + ": not a sample rate between "

@@ -45,9 +45,10 @@ struct SampleRateOption
     juce::String refusal;  // why a given value was refused; empty otherwise
 };
 
-// The first "--audio-sample-rate=" argument decides; text that does not start
-// with a number gives 0 silently; a value that is not a finite rate in the
-// pinnable range (inf, nan, negative, absurd) is refused with a message.
+// The first "--audio-sample-rate=" argument (or a bare "--audio-sample-rate")
+// decides. Its value must be digits with an optional fraction, in the
+// pinnable range; anything else (no value, text, hexadecimal, spaces, a sign,
+// inf, nan, an absurd rate) is refused with a message.
 SampleRateOption readSampleRate (const juce::StringArray& arguments);
 
 // The standard-error line for a pin that failed (with its newline).

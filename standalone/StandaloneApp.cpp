@@ -19,15 +19,16 @@ namespace juce
 // of it; drawing a size made huge from outside would need an image beyond
 // memory. The window corrects its size at once and then repaints. Installed as
 // the window's cached image, which for a desktop window only filters repaints:
-// the peer draws the window itself.
+// the peer draws the window itself. Should the window system keep such a size,
+// only the part of the window on the displays is drawn.
 class NorvekStandaloneWindow::RepaintGate final : public CachedComponentImage
 {
 public:
     explicit RepaintGate (NorvekStandaloneWindow& w) : window (w) {}
 
     void paint (Graphics& g) override { window.paintEntireComponent (g, false); }
-    bool invalidateAll() override { return window.isPaintableSize(); }
-    bool invalidate (const Rectangle<int>&) override { return window.isPaintableSize(); }
+    bool invalidateAll() override { return window.admitRepaint (window.getLocalBounds()); }
+    bool invalidate (const Rectangle<int>& area) override { return window.admitRepaint (area); }
     void releaseResources() override {}
 
 private:
@@ -114,7 +115,42 @@ void NorvekStandaloneWindow::resized()
     if (! correctingSize && bringWithinLimits())
         return; // laid out at the corrected size already
 
+    // Within the limits, or a size kept by the window system, which the
+    // content border fits the face into.
     DocumentWindow::resized();
+}
+
+BorderSize<int> NorvekStandaloneWindow::getContentComponentBorder()
+{
+    const auto border = DocumentWindow::getContentComponentBorder();
+
+    if (! isKeepingImposedSize())
+        return border;
+
+    // Fitted into the part of the content area on the displays (all of it
+    // but for a size beyond the screens): as large as fits, in the editor's
+    // shape, never beyond its maximum, centred. Below its minimum the editor
+    // still draws, smaller.
+    const auto* limits = frameConstrainer.editorConstrainer;
+    auto area = border.subtractedFrom (getLocalBounds());
+    const auto shown = area.getIntersection (displaysArea());
+
+    if (! shown.isEmpty())
+        area = shown;
+
+    auto width = jmax (1, jmin (area.getWidth(), limits->getMaximumWidth()));
+    auto height = jmax (1, jmin (area.getHeight(), limits->getMaximumHeight()));
+
+    if (const auto aspect = limits->getFixedAspectRatio(); aspect > 0.0)
+    {
+        if ((double) width > height * aspect)
+            width = jmax (1, roundToInt (height * aspect));
+        else
+            height = jmax (1, roundToInt (width / aspect));
+    }
+
+    const auto face = area.withSizeKeepingCentre (width, height);
+    return { face.getY(), face.getX(), getHeight() - face.getBottom(), getWidth() - face.getRight() };
 }
 
 void NorvekStandaloneWindow::moved()
@@ -144,10 +180,24 @@ bool NorvekStandaloneWindow::bringWithinLimits()
 
     frameConstrainer.takeWrappedLimits();
 
-    if (! isOnDesktop() || isMinimised() || isFullScreen()
-        || frameConstrainer.contentSizeWithinLimits (getWidth(), getHeight()))
+    if (! isOnDesktop() || isMinimised() || isFullScreen())
         return false;
 
+    const Point<int> size { getWidth(), getHeight() };
+
+    if (frameConstrainer.contentSizeWithinLimits (size.x, size.y))
+    {
+        askedToLeave.reset();
+        return false;
+    }
+
+    // Once per imposed size: a window manager may refuse and answer with the
+    // size it gave again (as ICCCM allows), and asking at every answer would
+    // never end. The face is then fitted into that size.
+    if (askedToLeave == size)
+        return false;
+
+    askedToLeave = size;
     const auto before = getBounds();
     {
         const ScopedValueSetter<bool> correcting (correctingSize, true);
@@ -160,6 +210,40 @@ bool NorvekStandaloneWindow::bringWithinLimits()
     // The repaints the gate held back while the size was out of bounds.
     repaint();
     return true;
+}
+
+bool NorvekStandaloneWindow::isKeepingImposedSize() const
+{
+    // The editor's limits are set only while the frame constrainer is the window's.
+    return askedToLeave == Point<int> { getWidth(), getHeight() } && frameConstrainer.editorConstrainer != nullptr
+        && ! isFullScreen() && ! isMinimised();
+}
+
+bool NorvekStandaloneWindow::admitRepaint (Rectangle<int> area)
+{
+    if (isPaintableSize())
+        return true;
+
+    // Out of bounds for a moment: the correction that follows repaints.
+    if (! isKeepingImposedSize())
+        return false;
+
+    // Kept beyond the maximum: what is off the displays is never seen, and
+    // drawing all of a huge size would need an image beyond memory.
+    const auto part = area.getIntersection (displaysArea());
+
+    if (part == area)
+        return true;
+
+    if (! part.isEmpty())
+        repaint (part); // comes back here, and passes
+
+    return false;
+}
+
+Rectangle<int> NorvekStandaloneWindow::displaysArea() const
+{
+    return getLocalArea (nullptr, Desktop::getInstance().getDisplays().getTotalBounds (false));
 }
 
 bool NorvekStandaloneWindow::isPaintableSize() const

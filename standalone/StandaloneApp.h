@@ -16,6 +16,7 @@
 #include "QuitSignals.h"
 
 #include <memory>
+#include <optional>
 
 namespace juce
 {
@@ -25,8 +26,9 @@ namespace juce
 // content (not owned by the content slot, deleted here) and turns the close
 // button into an application quit. Its size stays within the editor's limits:
 // the window system is told them (size hints), and a size it imposes outside
-// them anyway is brought back before anything is drawn at it. Message thread
-// only.
+// them anyway is asked to be left once, before anything is drawn at it; when
+// the window system keeps that size, the face is fitted into it. Message
+// thread only.
 class NorvekStandaloneWindow : public DocumentWindow, private Value::Listener
 {
 public:
@@ -53,6 +55,10 @@ public:
     // corrected here, before the content is laid out at it.
     void resized() override;
 
+    // While the window system keeps a size outside the editor's limits, the
+    // border that centres the face fitted into it.
+    BorderSize<int> getContentComponentBorder() override;
+
     // The frame may have changed: the limits handed on are refreshed.
     void moved() override;
 
@@ -77,17 +83,32 @@ private:
     void applyMidiInputs();
 
     // Refreshes the limits handed on and, when the window's size lies outside
-    // them, sets the nearest size within them. Returns whether it resized.
+    // them, sets the nearest size within them, once per size imposed. Returns
+    // whether it resized.
     bool bringWithinLimits();
+
+    // Whether the window system kept a size outside the limits that the
+    // window asked it to leave.
+    bool isKeepingImposedSize() const;
 
     // Whether the window's size may be drawn: not beyond the editor's maximum
     // (full screen excepted, which is not corrected).
     bool isPaintableSize() const;
 
+    // The displays' bounds in the window's coordinates.
+    Rectangle<int> displaysArea() const;
+
+    // The RepaintGate's rule: whether a repaint of area may go on to the
+    // peer as it is (it may reissue a part of it that may).
+    bool admitRepaint (Rectangle<int> area);
+
     std::unique_ptr<StandalonePluginHolder> holder;
     FrameConstrainer frameConstrainer;
     bool midiPolicyKept = false;
     bool correctingSize = false;
+    // The size outside the limits the window last asked the window system to
+    // leave; none once it is within them again.
+    std::optional<Point<int>> askedToLeave;
 
     JUCE_DECLARE_NON_COPYABLE (NorvekStandaloneWindow)
 };

@@ -1,4 +1,5 @@
 #include "SaveDialog.h"
+#include "ScopedSignalDisposition.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,56 @@ TEST_F (ExternalDialogTest, OnlyACleanAnswerCountsAnythingElseHandsOverToTheFall
         { "printf '/home/u/caf\\351.txt\\n'; exit 0", fromFallback, true }, // not UTF-8
         { "exit 0", fromFallback, true },
     };
+
+    for (const auto tool : { ExternalSaveDialog::Tool::zenity, ExternalSaveDialog::Tool::kdialog })
+    {
+        for (const auto& c : cases)
+        {
+            const auto name = tool == ExternalSaveDialog::Tool::zenity ? "zenity" : "kdialog";
+            SCOPED_TRACE (juce::String (name) + ": " + c.body);
+            answers.clear();
+            fallbackShown.clear();
+
+            auto dialog = dialogFor (fakeTool (name, c.body), tool);
+            run (*dialog);
+
+            ASSERT_EQ (answers.size(), 1u);
+            EXPECT_EQ (answers[0].getFullPathName(), c.answer.getFullPathName());
+            EXPECT_EQ (fallbackShown, c.fellBack ? expected : juce::String());
+        }
+    }
+}
+
+// Some launchers hand SIGCHLD down ignored: the kernel then reaps the tool
+// itself and its exit status is lost. The path the user chose still is the
+// answer when it arrived whole (its line feed included); without one nothing
+// tells a cancel from a failure, so the fallback asks.
+TEST_F (ExternalDialogTest, WithSigchldIgnoredAPathThatArrivedWholeIsStillTheAnswer)
+{
+    const auto expected = "Export machine info|" + initial.getFullPathName() + "|*.txt";
+    const juce::File fromFallback ("/from/fallback.txt");
+
+    struct Case
+    {
+        const char* body;
+        juce::File answer;
+        bool fellBack;
+    };
+
+    const Case cases[] = {
+        { "printf '/home/u/chosen.txt\\n'; exit 0", juce::File ("/home/u/chosen.txt"), false },
+        { "printf '/home/u/Desk top/report  .txt\\n'; exit 0", juce::File ("/home/u/Desk top/report  .txt"), false },
+        { "printf '/home/u/caf\\303\\251.txt\\n'; exit 0", juce::File (juce::String::fromUTF8 ("/home/u/caf\xc3\xa9.txt")),
+          false },
+        { "exit 1", fromFallback, true },
+        { "exit 0", fromFallback, true },
+        { "printf 'relative.txt\\n'; exit 0", fromFallback, true },
+        { "printf '/home/u/caf\\351.txt\\n'; exit 0", fromFallback, true }, // not UTF-8
+        { "printf '/home/u/cut sho'; kill -KILL $$", fromFallback, true },     // no line feed: not whole
+    };
+
+    const test::ScopedSignalDisposition ignored (SIGCHLD, SIG_IGN);
+    ASSERT_TRUE (ignored.isInstalled());
 
     for (const auto tool : { ExternalSaveDialog::Tool::zenity, ExternalSaveDialog::Tool::kdialog })
     {

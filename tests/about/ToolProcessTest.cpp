@@ -1,9 +1,23 @@
+#include "ScopedSignalDisposition.h"
 #include "TempFolder.h"
 #include "ToolProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace norvek
 {
@@ -196,6 +210,168 @@ TEST_F (ToolProcessTest, DeletingARunningProcessKillsAndReapsIt)
     }
 
     EXPECT_NE (::kill (pid, 0), 0); // gone, not a zombie
+}
+
+// With SIGCHLD ignored the kernel reaps the program as it ends: how it ended
+// is lost, what it wrote is not.
+TEST_F (ToolProcessTest, WithSigchldIgnoredTheEndingIsUnknownAndTheOutputKept)
+{
+    const test::ScopedSignalDisposition ignored (SIGCHLD, SIG_IGN);
+    ASSERT_TRUE (ignored.isInstalled());
+
+    ToolProcess process;
+    ASSERT_TRUE (process.start ({ script ("echo /home/u/x.txt; exit 3").getFullPathName() }));
+    ASSERT_TRUE (finish (process));
+    EXPECT_EQ (process.ending(), (ToolProcess::Ending { Kind::unknown, 0 }));
+    EXPECT_EQ (process.output(), juce::String ("/home/u/x.txt\n"));
+    EXPECT_EQ (process.processId(), 0);
+}
+
+//==============================================================================
+// What a child process of these tests reports back as its exit status.
+constexpr int kPassed = 0;
+constexpr int kUnsupported = 77; // the system cannot set the scene up: skipped
+
+// Runs body in a child process and returns its result (or 200 and more when
+// the child did not exit normally).
+int inChildProcess (const std::function<int()>& body)
+{
+    const auto child = ::fork();
+    if (child < 0)
+        return 199;
+
+    if (child == 0)
+        ::_exit (body());
+
+    int status = 0;
+    while (::waitpid (child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    return WIFEXITED (status) ? WEXITSTATUS (status) : 200 + (WIFSIGNALED (status) ? WTERMSIG (status) : 0);
+}
+
+// Runs body as the first process of a pid namespace of its own, where it may
+// choose the id the next process gets (unprivileged, through a user
+// namespace); kUnsupported where the system allows no such namespace.
+int inOwnPidNamespace (const std::function<int()>& body)
+{
+    return inChildProcess ([&body]
+    {
+        if (::unshare (CLONE_NEWUSER | CLONE_NEWPID) != 0)
+            return kUnsupported;
+
+        return inChildProcess (body);
+    });
+}
+
+// Makes the next process started in this pid namespace get the id wanted.
+bool nextProcessIdIs (pid_t wanted)
+{
+    const auto fd = ::open ("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+
+    const auto text = std::to_string (wanted - 1);
+    const auto written = ::write (fd, text.data(), text.size()) == (ssize_t) text.size();
+    ::close (fd);
+    return written;
+}
+
+// The program ended and, with SIGCHLD ignored, was reaped by the kernel; its
+// id went to another process. Deleting the object must not signal (or reap)
+// that process.
+TEST_F (ToolProcessTest, DeletingItAfterItsProgramWasReapedElsewhereLeavesTheNextHolderOfItsIdAlone)
+{
+    const auto quick = script ("exit 0").getFullPathName();
+
+    const auto result = inOwnPidNamespace ([&quick]
+    {
+        std::signal (SIGCHLD, SIG_IGN);
+        auto tool = std::make_unique<ToolProcess>();
+        if (! tool->start ({ quick }))
+            return 1;
+
+        // Not polled: the object still takes its program for running.
+        const auto id = tool->processId();
+        for (int i = 0; i < 10000 && ::kill (id, 0) == 0; ++i)
+            ::usleep (1000);
+        if (::kill (id, 0) == 0)
+            return 2;
+
+        std::signal (SIGCHLD, SIG_DFL); // the next holder is this test's to reap
+        if (! nextProcessIdIs (id))
+            return kUnsupported;
+
+        const auto holder = ::fork();
+        if (holder == 0)
+        {
+            ::pause();
+            ::_exit (0);
+        }
+        if (holder != id)
+        {
+            ::kill (holder, SIGKILL);
+            return kUnsupported;
+        }
+
+        tool.reset();
+
+        // Ended now by the test's own SIGTERM, unless something got to it first.
+        ::kill (holder, SIGTERM);
+        int status = 0;
+        if (::waitpid (holder, &status, 0) != holder)
+            return 3; // reaped by the deleted object
+        return WIFSIGNALED (status) && WTERMSIG (status) == SIGTERM ? kPassed : 4;
+    });
+
+    if (result == kUnsupported)
+        GTEST_SKIP() << "no pid namespace of its own to reuse a process id in";
+
+    EXPECT_EQ (result, kPassed) << "3: the other process was reaped, 4: it was killed";
+}
+
+// Where the kernel (or a sandbox) refuses pidfds, a running program is still
+// killed and reaped by its process id.
+TEST_F (ToolProcessTest, WithoutPidfdsDeletingARunningProcessStillKillsIt)
+{
+#if defined(__NR_pidfd_open) && defined(__NR_pidfd_send_signal)
+    const auto sleeper = script ("exec sleep 30").getFullPathName();
+
+    const auto result = inChildProcess ([&sleeper]
+    {
+        // Answers both calls with ENOSYS, as a kernel older than they are does.
+        sock_filter filter[] = {
+            BPF_STMT (BPF_LD | BPF_W | BPF_ABS, (unsigned int) offsetof (seccomp_data, nr)),
+            BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, __NR_pidfd_open, 2, 0),
+            BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, __NR_pidfd_send_signal, 1, 0),
+            BPF_STMT (BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT (BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
+        };
+        sock_fprog program { (unsigned short) (sizeof (filter) / sizeof (filter[0])), filter };
+
+        if (::prctl (PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0
+            || ::prctl (PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0)
+            return kUnsupported;
+        if (::syscall (__NR_pidfd_open, ::getpid(), 0) != -1 || errno != ENOSYS)
+            return 1;
+
+        pid_t id = 0;
+        {
+            ToolProcess process;
+            if (! process.start ({ sleeper }) || process.poll())
+                return 2;
+            id = process.processId();
+        }
+        return ::kill (id, 0) != 0 ? kPassed : 3; // gone, not a zombie
+    });
+
+    if (result == kUnsupported)
+        GTEST_SKIP() << "no seccomp filter to take pidfds away with";
+
+    EXPECT_EQ (result, kPassed) << "3: the program was left running";
+#else
+    GTEST_SKIP() << "this system's headers know no pidfds";
+#endif
 }
 
 } // namespace

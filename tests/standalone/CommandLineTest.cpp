@@ -32,50 +32,69 @@ TEST (FreshStateOption, OnlyTheWholeArgumentWrittenExactlyCounts)
         EXPECT_EQ (detail::hasFreshState (c.arguments), c.fresh) << c.arguments.joinIntoString (" ");
 }
 
-TEST (SampleRateOption, TheFirstArgumentDecidesAndOddValuesAreRefused)
+// Every value given to the option that is not a plain rate in range is
+// reported in one format; arguments that are not the option are not.
+TEST (SampleRateOption, TheFirstArgumentDecidesAndEveryValueThatIsNoRateIsReported)
 {
     struct Case
     {
         juce::StringArray arguments;
         double rate;
-        bool refused;
+        const char* reported; // the option argument named in the report; null when none
     };
 
     const Case cases[] = {
-        { {}, 0.0, false },
-        { { "--audio-sample-rate=96000" }, 96000.0, false },
-        { { "--audio-sample-rate=96000.000" }, 96000.0, false },
-        { { "--audio-sample-rate=44100", "--audio-sample-rate=96000" }, 44100.0, false },
-        { { "--fresh-state", "--audio-sample-rate=48000" }, 48000.0, false },
-        { { "--audio-sample-rate=" }, 0.0, false },
-        { { "--audio-sample-rate=fast" }, 0.0, false },
-        { { "--audio-sample-rate=0" }, 0.0, false },
-        { { "--Audio-Sample-Rate=96000" }, 0.0, false },
-        { { "--audio-sample-rate" }, 0.0, false },
-        { { "--audio-sample-rate=inf" }, 0.0, true },
-        { { "--audio-sample-rate=-inf" }, 0.0, true },
-        { { "--audio-sample-rate=nan" }, 0.0, true },
-        { { "--audio-sample-rate=1e400" }, 0.0, true },
-        { { "--audio-sample-rate=-48000" }, 0.0, true },
-        { { "--audio-sample-rate=3" }, 0.0, true },
-        { { "--audio-sample-rate=100000000" }, 0.0, true },
+        { {}, 0.0, nullptr },
+        { { "--audio-sample-rate=96000" }, 96000.0, nullptr },
+        { { "--audio-sample-rate=96000.000" }, 96000.0, nullptr },
+        { { "--audio-sample-rate=44100", "--audio-sample-rate=96000" }, 44100.0, nullptr },
+        { { "--fresh-state", "--audio-sample-rate=48000" }, 48000.0, nullptr },
+        { { "--audio-sample-rate=8000" }, 8000.0, nullptr },
+        { { "--audio-sample-rate=768000" }, 768000.0, nullptr },
+        // Not this option: left to whoever reads it.
+        { { "--Audio-Sample-Rate=96000" }, 0.0, nullptr },
+        { { "--audio-sample-rates=96000" }, 0.0, nullptr },
+        { { "48000" }, 0.0, nullptr },
+        // No value, or text that is not a number.
+        { { "--audio-sample-rate" }, 0.0, "--audio-sample-rate" },
+        { { "--audio-sample-rate", "48000" }, 0.0, "--audio-sample-rate" },
+        { { "--audio-sample-rate=" }, 0.0, "--audio-sample-rate=" },
+        { { "--audio-sample-rate=", "48000" }, 0.0, "--audio-sample-rate=" }, // "= 48000" split by a shell
+        { { "--audio-sample-rate= 48000" }, 0.0, "--audio-sample-rate= 48000" },
+        { { "--audio-sample-rate=48000 " }, 0.0, "--audio-sample-rate=48000 " },
+        { { "--audio-sample-rate=abc" }, 0.0, "--audio-sample-rate=abc" },
+        { { "--audio-sample-rate=48k" }, 0.0, "--audio-sample-rate=48k" },
+        { { "--audio-sample-rate=0x1F400" }, 0.0, "--audio-sample-rate=0x1F400" },
+        { { "--audio-sample-rate=+48000" }, 0.0, "--audio-sample-rate=+48000" },
+        { { "--audio-sample-rate=48,000" }, 0.0, "--audio-sample-rate=48,000" },
+        { { "--audio-sample-rate=48000." }, 0.0, "--audio-sample-rate=48000." },
+        { { "--audio-sample-rate=0" }, 0.0, "--audio-sample-rate=0" },
+        // Numbers that are no rate.
+        { { "--audio-sample-rate=inf" }, 0.0, "--audio-sample-rate=inf" },
+        { { "--audio-sample-rate=-inf" }, 0.0, "--audio-sample-rate=-inf" },
+        { { "--audio-sample-rate=nan" }, 0.0, "--audio-sample-rate=nan" },
+        { { "--audio-sample-rate=1e309" }, 0.0, "--audio-sample-rate=1e309" },
+        { { "--audio-sample-rate=-5" }, 0.0, "--audio-sample-rate=-5" },
+        { { "--audio-sample-rate=3" }, 0.0, "--audio-sample-rate=3" },
+        { { "--audio-sample-rate=7999.99" }, 0.0, "--audio-sample-rate=7999.99" },
+        { { "--audio-sample-rate=100000000" }, 0.0, "--audio-sample-rate=100000000" },
+        { { "--audio-sample-rate=99999999999999999999999999999999999999999999" }, 0.0,
+          "--audio-sample-rate=99999999999999999999999999999999999999999999" },
         // A refused first value is not replaced by a later one.
-        { { "--audio-sample-rate=nan", "--audio-sample-rate=48000" }, 0.0, true },
-        { { "--audio-sample-rate=8000" }, 8000.0, false },
-        { { "--audio-sample-rate=768000" }, 768000.0, false },
+        { { "--audio-sample-rate=nan", "--audio-sample-rate=48000" }, 0.0, "--audio-sample-rate=nan" },
+        { { "--fresh-state", "--audio-sample-rate=abc", "--audio-sample-rate=48000" }, 0.0,
+          "--audio-sample-rate=abc" },
     };
 
     for (const auto& c : cases)
     {
         const auto option = detail::readSampleRate (c.arguments);
-        EXPECT_EQ (option.rateHz, c.rate) << c.arguments.joinIntoString (" ");
-        EXPECT_EQ (option.refusal.isNotEmpty(), c.refused) << c.arguments.joinIntoString (" ");
-
-        if (c.refused)
-        {
-            EXPECT_TRUE (option.refusal.startsWith ("norvek: ignoring " + c.arguments[0])) << option.refusal;
-            EXPECT_TRUE (option.refusal.contains ("keeping the device's own rate")) << option.refusal;
-        }
+        const auto expected = c.reported == nullptr
+                                  ? juce::String()
+                                  : "norvek: ignoring " + juce::String (c.reported)
+                                        + ": not a sample rate between 8000 and 768000 Hz; keeping the device's own rate";
+        EXPECT_EQ (option.rateHz, c.rate) << c.arguments.joinIntoString ("|");
+        EXPECT_EQ (option.refusal, expected) << c.arguments.joinIntoString ("|");
     }
 }
 

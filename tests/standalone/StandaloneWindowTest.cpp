@@ -2,6 +2,7 @@
 
 #include "AudioSettingsHook.h"
 #include "NativeWindow.h"
+#include "RefusingWindowManager.h"
 #include "StandaloneBridge.h"
 #include "StubProcessor.h"
 #include "UiBench.h"
@@ -284,6 +285,140 @@ TEST (StandaloneWindow, TheWindowSystemIsHeldToTheEditorsLimits)
             << c.what << ": " << size->window.toString();
         EXPECT_EQ (window->getPeer(), peer) << c.what;
         EXPECT_EQ (hintsAfterConfigureReply (handle, hinted), hinted) << c.what;
+    }
+
+    window = nullptr;
+    uitest::pumpPending();
+}
+
+// The application's window that notes what it draws: everywhere it drew, and
+// the largest area drawn in one go (what JUCE allocates an image for).
+class PaintWatchingWindow : public juce::NorvekStandaloneWindow
+{
+public:
+    using NorvekStandaloneWindow::NorvekStandaloneWindow;
+
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        const auto area = g.getClipBounds();
+        painted = painted.isEmpty() ? area : painted.getUnion (area);
+        largestPaint = { std::max (largestPaint.getWidth(), area.getWidth()),
+                         std::max (largestPaint.getHeight(), area.getHeight()) };
+        NorvekStandaloneWindow::paintOverChildren (g);
+    }
+
+    juce::Rectangle<int> painted, largestPaint;
+};
+
+// A tiling window manager imposes its own sizes and refuses every request,
+// answering with the size it gave. The window asks once for a size within the
+// editor's limits; refused, it asks no more for that size and lays the face
+// out within the size given: whole, on the screen and centred there, at most
+// the editor's maximum, keeping its shape, and drawn in pieces no larger than
+// the screen. The real tuner editor (911 x 294 up to 1600 x 516 here), on a
+// 1600 x 1200 screen.
+TEST (StandaloneWindow, AsksOnceForEachImposedSizeAndFitsTheFaceIntoOneRefused)
+{
+    auto window = std::make_unique<PaintWatchingWindow> (
+        "VX-750 Tuner", juce::Colours::black, std::make_unique<juce::StandalonePluginHolder> (nullptr, false));
+    ASSERT_NE (window->getEditor(), nullptr);
+    ASSERT_TRUE (settle (*window).has_value());
+
+    const auto& limits = *window->getEditor()->getConstrainer();
+    ASSERT_EQ (limits.getMaximumWidth(), 1600);
+    ASSERT_EQ (limits.getMaximumHeight(), 516);
+    const auto aspect = limits.getFixedAspectRatio();
+    ASSERT_GT (aspect, 0.0);
+
+    // After its first drawing JUCE asks once more for the size it has: that
+    // request reaches the server before the manager starts (a query on JUCE's
+    // own connection sends what it holds).
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return ! window->painted.isEmpty(); }));
+    juce::Desktop::getMousePosition();
+
+    auto* peer = window->getPeer();
+    auto* handle = peer->getNativeHandle();
+    uitest::RefusingWindowManager manager;
+    ASSERT_TRUE (manager.isActive());
+
+    struct Case
+    {
+        const char* what;
+        int width, height;
+        int requests; // what the window asks before it settles
+    };
+
+    // In turn: each size outside the limits is asked about once, a size
+    // within them not at all, and the first size again once more after it.
+    const Case cases[] = {
+        { "a tile too small", 800, 250, 1 },
+        { "a tile too tall", 1000, 1100, 1 },
+        { "a tile within the limits", 1000, 400, 0 },
+        { "the small tile again", 800, 250, 1 },
+        { "the screen", 1600, 1200, 1 },
+        { "huge", 30000, 30000, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        manager.serve(); // what came before is answered while the size before holds
+        const auto requestsBefore = manager.sizeRequestsFrom (handle);
+        ASSERT_TRUE (manager.impose (handle, c.width, c.height));
+
+        // Settled: the window holds the imposed size. A window that asks again
+        // as each answer comes leaves it at once every time.
+        const auto settled = uitest::pumpUntil ([&]
+        {
+            manager.serve();
+            return window->getWidth() == c.width && window->getHeight() == c.height;
+        }, 5000);
+        ASSERT_TRUE (settled) << manager.sizeRequestsFrom (handle) - requestsBefore << " requests, at "
+                              << window->getBounds().toString();
+
+        // One more round: a request the last answer provoked shows now.
+        uitest::pumpPending();
+        manager.serve();
+        uitest::pumpPending();
+        EXPECT_EQ (manager.sizeRequestsFrom (handle) - requestsBefore, c.requests);
+        EXPECT_EQ (window->getPeer(), peer);
+
+        const auto face = window->getEditor()->getBounds();
+        const auto given = window->getLocalBounds();
+        const auto shown = given.getIntersection (window->getLocalArea (nullptr, juce::Rectangle<int> { 0, 0, 1600, 1200 }));
+
+        if (withinLimits (limits, c.width, c.height))
+        {
+            EXPECT_EQ (face, given);
+        }
+        else
+        {
+            EXPECT_TRUE (shown.contains (face)) << face.toString();
+            EXPECT_LE (face.getWidth(), limits.getMaximumWidth()) << face.toString();
+            EXPECT_LE (face.getHeight(), limits.getMaximumHeight()) << face.toString();
+            // As large as fits, in the editor's shape (to a pixel's rounding).
+            EXPECT_TRUE (face.getWidth() == std::min (shown.getWidth(), limits.getMaximumWidth())
+                         || face.getHeight() == std::min (shown.getHeight(), limits.getMaximumHeight()))
+                << face.toString();
+            EXPECT_LE (std::min (std::abs (face.getWidth() - face.getHeight() * aspect),
+                                 std::abs (face.getHeight() - face.getWidth() / aspect)),
+                       1.0)
+                << face.toString();
+            EXPECT_NEAR (face.getX() - shown.getX(), shown.getRight() - face.getRight(), 1) << face.toString();
+            EXPECT_NEAR (face.getY() - shown.getY(), shown.getBottom() - face.getBottom(), 1) << face.toString();
+        }
+
+        // The face is drawn where it is, never in a piece larger than the screen.
+        window->painted = {};
+        window->largestPaint = {};
+        window->getEditor()->repaint();
+        EXPECT_TRUE (uitest::pumpUntil ([&]
+        {
+            manager.serve();
+            return window->painted.contains (face);
+        })) << window->painted.toString();
+        EXPECT_LE (window->largestPaint.getWidth(), 1600);
+        EXPECT_LE (window->largestPaint.getHeight(), 1200);
     }
 
     window = nullptr;
