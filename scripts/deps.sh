@@ -12,10 +12,10 @@ VX_BUILD_PACKAGES=(
 )
 
 # What the tests that run the real hosts need besides: a display (Xvfb) and
-# its X library, a JACK server with the dummy driver and its clients, the LV2
-# tools and jalv.
+# its X library with the test extension (clicks from outside), a JACK server
+# with the dummy driver and its clients, the LV2 tools and jalv.
 VX_TEST_PACKAGES=(
-    xvfb xauth libx11-dev jackd2 lilv-utils jalv
+    xvfb xauth libx11-dev libxtst-dev jackd2 lilv-utils jalv
 )
 
 vx_install_missing() {

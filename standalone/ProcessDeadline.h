@@ -18,7 +18,7 @@ namespace norvek
 // disarms the timer and puts the signal's previous action back; an object
 // that is never destroyed (the process is ending anyway) keeps it armed.
 //
-// Any thread, not a signal handler; arm and destroy on the same thread.
+// Any thread, not a signal handler.
 // Takes no lock and allocates nothing.
 class ProcessDeadline
 {
