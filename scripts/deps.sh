@@ -13,11 +13,12 @@ VX_BUILD_PACKAGES=(
 )
 
 # What the tests and benchmarks need besides: GoogleTest and Google
-# Benchmark, a display (Xvfb) and its X library, a JACK server with the dummy
-# driver and its clients, the LV2 tools and jalv.
+# Benchmark, a display (Xvfb) and its X library with the test extension
+# (clicks from outside), a JACK server with the dummy driver and its clients,
+# the LV2 tools and jalv.
 VX_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth libx11-dev jackd2 lilv-utils jalv
+    xvfb xauth libx11-dev libxtst-dev jackd2 lilv-utils jalv
 )
 
 # Whether a Debian package is installed.

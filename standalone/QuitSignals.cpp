@@ -1,5 +1,7 @@
 #include "QuitSignals.h"
 
+#include "ProcessDeadline.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -25,18 +27,30 @@ struct sigaction previousInt {}, previousTerm {};
 std::atomic<int> firstSignal { 0 };
 sem_t wakeWatchdog;
 
+// Handlers between their first and last step, on any thread. The owner's
+// destructor waits for none to be left before it closes the pipe and
+// destroys the semaphore (lock-free, so usable in a handler).
+std::atomic<int> handlersRunning { 0 };
+static_assert (std::atomic<int>::is_always_lock_free);
+
 extern "C" void onQuitSignal (int signal)
 {
     const auto savedErrno = errno;
-    const char byte = 1;
+    // Counted before the pipe is looked at: a handler that finds it still
+    // open is waited for.
+    handlersRunning.fetch_add (1);
 
     if (const auto fd = writeEnd.load(); fd >= 0)
+    {
+        const char byte = 1;
         [[maybe_unused]] const auto written = ::write (fd, &byte, 1);
 
-    int none = 0;
-    if (firstSignal.compare_exchange_strong (none, signal))
-        ::sem_post (&wakeWatchdog);
+        int none = 0;
+        if (firstSignal.compare_exchange_strong (none, signal))
+            ::sem_post (&wakeWatchdog);
+    }
 
+    handlersRunning.fetch_sub (1);
     errno = savedErrno;
 }
 
@@ -72,8 +86,10 @@ struct QuitSignals::Watchdog
         if (stopping)
             return;
 
+        // The monotonic clock: neither a step of the wall clock nor a resume
+        // from suspend moves the end of the grace period.
         timespec deadline {};
-        ::clock_gettime (CLOCK_REALTIME, &deadline);
+        ::clock_gettime (CLOCK_MONOTONIC, &deadline);
         const auto grace = std::max (0, options.graceMilliseconds);
         deadline.tv_sec += grace / 1000;
         deadline.tv_nsec += (long) (grace % 1000) * 1000000L;
@@ -86,7 +102,7 @@ struct QuitSignals::Watchdog
         // Only the owner's destructor posts again: the application finished.
         for (;;)
         {
-            if (::sem_timedwait (&wakeWatchdog, &deadline) == 0)
+            if (::sem_clockwait (&wakeWatchdog, CLOCK_MONOTONIC, &deadline) == 0)
                 return;
 
             if (errno == ETIMEDOUT)
@@ -96,10 +112,18 @@ struct QuitSignals::Watchdog
         if (stopping)
             return;
 
-        if (options.lastResort)
-            options.lastResort();
-
         const auto signal = firstSignal.load();
+
+        {
+            // Should the last resort not return (a write to a stuck network
+            // home folder, a lock never let go), the process still ends, as
+            // the signal ends it. Without a timer it is not tried at all.
+            const ProcessDeadline bound (options.lastResortMilliseconds, signal);
+
+            if (options.lastResort && bound.isArmed())
+                options.lastResort();
+        }
+
         if (options.forceExit)
             options.forceExit (signal);
         else
@@ -156,10 +180,19 @@ QuitSignals::~QuitSignals()
 
     ::sigaction (SIGINT, &previousInt, nullptr);
     ::sigaction (SIGTERM, &previousTerm, nullptr);
+
+    // A handler may still be running on another thread, the signal having
+    // come just before the old actions were back. One that starts from here
+    // on finds no pipe; one that found it finishes its write and its post
+    // before either goes (it never blocks: the pipe does not, nor does a post).
+    const auto fd = writeEnd.exchange (-1);
+    while (handlersRunning.load() != 0)
+        std::this_thread::yield();
+
     watchdog = nullptr;
     ::sem_destroy (&wakeWatchdog);
     juce::LinuxEventLoop::unregisterFdCallback (readEnd);
-    ::close (writeEnd.exchange (-1));
+    ::close (fd);
     ::close (readEnd);
     readEnd = -1;
 }

@@ -18,11 +18,19 @@ namespace norvek
 // killing the process half-way. Should the application still be running
 // graceMilliseconds after the first signal (its message loop blocked, or a
 // shutdown that hangs), the watchdog calls lastResort (to store what can be
-// stored without the message thread; it must bound its own waits) and then
-// forceExit with the signal's number.
+// stored without the message thread) and then forceExit with the signal's
+// number. The grace period is measured on the monotonic clock, which a step
+// of the wall clock or a suspend does not move.
+//
+// The last resort is bounded as a whole: should it not have returned
+// lastResortMilliseconds later, the process ends as that signal's default
+// action ends it (see ProcessDeadline), whatever forceExit would do; while it
+// runs, that signal ends the process at once. Without a timer to bound it the
+// last resort is skipped.
 //
 // Construct, use and destroy on the message thread, after JUCE's message
-// manager exists. One at a time: a second one installs nothing.
+// manager exists. One at a time: a second one installs nothing. The
+// destructor waits for a handler still running on another thread.
 class QuitSignals
 {
 public:
@@ -30,6 +38,7 @@ public:
     {
         std::function<void()> lastResort;
         int graceMilliseconds = 10000;
+        int lastResortMilliseconds = 2000;
         // Default: the process ends as that signal's default action ends it.
         std::function<void (int signal)> forceExit;
     };

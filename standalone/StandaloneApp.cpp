@@ -430,6 +430,10 @@ void NorvekStandaloneApp::initialise (const String&)
             app->systemRequestedQuit();
     }, std::move (lastResort));
 
+    // Should the X server end under the application, Xlib ends the process
+    // right after its error handler: the state is stored there.
+    displayLoss = std::make_unique<norvek::DisplayLoss> ([this, settings] { storeAfterDisplayLoss (settings); });
+
     auto holder = std::make_unique<StandalonePluginHolder> (settings, false, String(), nullptr,
                                                             Array<StandalonePluginHolder::PluginInOuts>(), false);
 
@@ -460,11 +464,13 @@ void NorvekStandaloneApp::shutdown()
     window = nullptr;
     properties.saveIfNeeded();
     // Only now: a signal arriving before the state was stored must not end
-    // the process with the default action.
+    // the process with the default action, nor the loss of the display
+    // (destroying the window uses it) end it unstored.
     quitSignals = nullptr;
+    displayLoss = nullptr;
 }
 
-void NorvekStandaloneApp::saveWithoutTheMessageThread (PropertiesFile& settings)
+bool NorvekStandaloneApp::saveWithoutTheMessageThread (PropertiesFile& settings)
 {
     // The message thread may hold the file's lock for good: try for a
     // moment, never wait.
@@ -473,13 +479,38 @@ void NorvekStandaloneApp::saveWithoutTheMessageThread (PropertiesFile& settings)
         const ScopedTryLock tryLock (settings.getLock());
 
         if (tryLock.isLocked())
-        {
-            settings.saveIfNeeded();
-            return;
-        }
+            return settings.saveIfNeeded();
 
         Thread::sleep (20);
     }
+
+    return false;
+}
+
+void NorvekStandaloneApp::storeAfterDisplayLoss (PropertiesFile* settings)
+{
+    const auto name = getApplicationName();
+
+    if (settings == nullptr)
+    {
+        std::fprintf (stderr, "norvek: %s lost its display\n", name.toRawUTF8());
+        std::fflush (stderr);
+        return;
+    }
+
+    // The window and its holder belong to the message thread; found on
+    // another, the settings are stored as they are.
+    if (MessageManager::existsAndIsCurrentThread() && window != nullptr)
+        if (auto* holder = window->getPluginHolder())
+            holder->savePluginState();
+
+    if (saveWithoutTheMessageThread (*settings))
+        std::fprintf (stderr, "norvek: %s lost its display; its settings are stored\n", name.toRawUTF8());
+    else
+        std::fprintf (stderr, "norvek: %s lost its display and could not store its settings in %s\n",
+                      name.toRawUTF8(), settings->getFile().getFullPathName().toRawUTF8());
+
+    std::fflush (stderr);
 }
 
 void NorvekStandaloneApp::systemRequestedQuit()

@@ -13,6 +13,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "BorderedConstrainer.h"
+#include "DisplayLoss.h"
 #include "QuitSignals.h"
 
 #include <memory>
@@ -134,11 +135,19 @@ public:
 private:
     // Any thread: writes the settings' unsaved changes unless their lock
     // stays taken for about a second (the message thread may be stuck).
-    static void saveWithoutTheMessageThread (PropertiesFile& settings);
+    // Returns whether nothing is left unwritten.
+    static bool saveWithoutTheMessageThread (PropertiesFile& settings);
+
+    // The X server has gone and the process ends once this returns: the
+    // close path's store (the processor state into the settings, the
+    // settings to disk) without using the display, and one line on
+    // standard error. Whichever thread found the loss.
+    void storeAfterDisplayLoss (PropertiesFile* settings);
 
     ApplicationProperties properties;
     std::unique_ptr<NorvekStandaloneWindow> window;
     std::unique_ptr<norvek::QuitSignals> quitSignals;
+    std::unique_ptr<norvek::DisplayLoss> displayLoss;
 
     JUCE_DECLARE_NON_COPYABLE (NorvekStandaloneApp)
 };
