@@ -275,7 +275,13 @@ INSTANTIATE_TEST_SUITE_P (
         DamagedCase { "foreign", [] { return textBlock ("<plist version=\"1.0\"><dict><key>a</key></dict></plist>"); } },
         DamagedCase { "deeplyNested", [] { return repeated ("<a>", 20000); } },
         DamagedCase { "oversized",
-                      [] { return joined ({ textBlock ("<APPCONFIG inTuneBlink=\"0\" x=\""), repeated ("y", 100000), textBlock ("\"/>") }); } }),
+                      [] { return joined ({ textBlock ("<APPCONFIG inTuneBlink=\"0\" x=\""), repeated ("y", 100000), textBlock ("\"/>") }); } },
+        // A value tree reads a "base64:" attribute as a block of the size it
+        // names, allocated before its characters are read.
+        DamagedCase { "blockOfNegativeSize", [] { return textBlock ("<APPCONFIG inTuneBlink=\"0\" base64:x=\"-1.AAAA\"/>"); } },
+        DamagedCase { "blockPastTheIntRange", [] { return textBlock ("<APPCONFIG inTuneBlink=\"0\" base64:x=\"4000000000.AAAA\"/>"); } },
+        DamagedCase { "blockInAChild",
+                      [] { return textBlock ("<APPCONFIG inTuneBlink=\"0\"><A><B base64:x=\"99999999999999999999.A\"/></A></APPCONFIG>"); } }),
     [] (const auto& p) { return std::string (p.param.name); });
 
 //==============================================================================
