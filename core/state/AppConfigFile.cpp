@@ -83,30 +83,15 @@ namespace
             removeText (*child);
     }
 
-    // A value tree reads an attribute named "base64:<name>" as a block,
-    // allocating whatever size its text names before it reads a character:
-    // every such attribute, in every element, must be a block the file could
-    // hold.
-    bool blocksAreBounded (const juce::XmlElement& element)
-    {
-        for (int i = 0; i < element.getNumAttributes(); ++i)
-            if (element.getAttributeName (i).startsWith ("base64:")
-                && ! detail::isBoundedBase64Block (element.getAttributeValue (i), configLimits.maxBytes))
-                return false;
-
-        for (auto* child : element.getChildIterator())
-            if (! blocksAreBounded (*child))
-                return false;
-
-        return true;
-    }
-
     // The APPCONFIG tree a file holds, whatever its root element is called;
-    // an invalid tree when it holds none or is refused unparsed.
+    // an invalid tree when it holds none or is refused unparsed. A value tree
+    // reads an attribute named "base64:<name>" as a block, allocating the
+    // size its text names before it reads a character: every such attribute
+    // must be a block the file could hold.
     juce::ValueTree parseConfig (const juce::MemoryBlock& bytes)
     {
         const auto xml = guardedXml::parse (bytes, configLimits).xml;
-        if (xml == nullptr || ! blocksAreBounded (*xml))
+        if (xml == nullptr || ! detail::hasOnlyBoundedBase64Blocks (*xml, configLimits.maxBytes))
             return {};
 
         // A value tree has nothing to hold text between elements in.

@@ -57,4 +57,18 @@ bool isBoundedBase64Block (const juce::String& text, std::size_t maxBytes) noexc
     return isBoundedBase64Block (text.toRawUTF8(), text.getNumBytesAsUTF8(), maxBytes);
 }
 
+bool hasOnlyBoundedBase64Blocks (const juce::XmlElement& element, std::size_t maxBytes)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (element.getAttributeName (i).startsWith ("base64:")
+            && ! isBoundedBase64Block (element.getAttributeValue (i), maxBytes))
+            return false;
+
+    for (auto* child : element.getChildIterator())
+        if (! hasOnlyBoundedBase64Blocks (*child, maxBytes))
+            return false;
+
+    return true;
+}
+
 } // namespace norvek::detail

@@ -26,4 +26,9 @@ bool isBoundedBase64Block (const char* text, std::size_t length, std::size_t max
 // The same for a whole string. Any thread.
 bool isBoundedBase64Block (const juce::String& text, std::size_t maxBytes) noexcept;
 
+// True when every attribute that juce::ValueTree::fromXml would decode as a
+// block (one named "base64:<name>"), in element and all its descendants,
+// passes the check above. Any thread.
+bool hasOnlyBoundedBase64Blocks (const juce::XmlElement& element, std::size_t maxBytes);
+
 } // namespace norvek::detail

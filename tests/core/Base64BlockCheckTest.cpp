@@ -121,5 +121,34 @@ TEST (Base64Block, TheLimitAndTheTextsEndAreExact)
     EXPECT_FALSE (isBoundedBase64Block (nullptr, 4, limit));
 }
 
+TEST (Base64Block, EveryBlockAttributeOfAValueTreesXmlIsChecked)
+{
+    // What juce::ValueTree writes for a binary property is accepted.
+    juce::ValueTree tree ("A");
+    juce::ValueTree child ("B");
+    child.setProperty ("data", juce::var (juce::MemoryBlock (100, true)), nullptr);
+    tree.appendChild (child, nullptr);
+    const auto written = tree.createXml();
+    ASSERT_NE (written, nullptr);
+    ASSERT_TRUE (written->getChildByName ("B")->hasAttribute ("base64:data"));
+    EXPECT_TRUE (detail::hasOnlyBoundedBase64Blocks (*written, limit));
+
+    const std::pair<const char*, bool> cases[] = {
+        { "<A base64:x=\"3.AAAA\"/>", true },
+        { "<A x=\"-1.AAAA\" base64=\"-1.AAAA\"/>", true }, // read as text, not as blocks
+        { "<A base64:x=\"-1.AAAA\"/>", false },
+        { "<A base64:x=\"3.AAAA\" base64:y=\"4000000000.AAAA\"/>", false },
+        { "<A><B/><B><C base64:x=\"99999999999999999999.A\"/></B></A>", false },
+        { "<A base64:x=\"12.AAAAAAAAAAAAAAAA\"/>", false }, // agrees, but past the limit given
+    };
+
+    for (const auto& [text, accepted] : cases)
+    {
+        const auto xml = juce::parseXML (text);
+        ASSERT_NE (xml, nullptr) << text;
+        EXPECT_EQ (detail::hasOnlyBoundedBase64Blocks (*xml, 10), accepted) << text;
+    }
+}
+
 } // namespace
 } // namespace norvek
