@@ -1,7 +1,6 @@
 #include "MachineInfoExport.h"
 
-#include <filesystem>
-#include <system_error>
+#include "FileReplace.h"
 
 namespace norvek
 {
@@ -64,33 +63,9 @@ juce::Result detail::writeReportFile (const juce::File& file, const juce::String
         return juce::Result::fail ("a folder of that name exists");
 
     const auto text = report.replace ("\r\n", "\n").replace ("\n", "\r\n");
-    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
 
-    {
-        juce::FileOutputStream out (temp.getFile());
-
-        if (out.failedToOpen())
-            return out.getStatus();
-
-        if (! out.write (text.toRawUTF8(), text.getNumBytesAsUTF8()))
-            return out.getStatus().failed() ? out.getStatus() : juce::Result::fail ("writing failed");
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return out.getStatus();
-    }
-
-    // rename() replaces the old file in one step; JUCE's own replacement
-    // deletes it first.
-    std::error_code error;
-    std::filesystem::rename (temp.getFile().getFullPathName().toStdString(), target.getFullPathName().toStdString(),
-                             error);
-
-    if (error)
-        return juce::Result::fail (error.message());
-
-    return juce::Result::ok();
+    // The old file stays whole unless every byte of the new one is on disk.
+    return replaceFileContents (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 //==============================================================================

@@ -60,8 +60,9 @@ namespace detail
 
     // Any thread: writes report to file as UTF-8 without byte-order mark, each
     // line ending in CR LF, through a temporary file in the same folder that
-    // then replaces file in one step: on failure an existing file is left as
-    // it was and no temporary file stays behind.
+    // replaces file in one step once every byte of it is on disk: on failure
+    // (a short write on a full disk too) an existing file is left as it was,
+    // no temporary file stays behind and the result says why.
     juce::Result writeReportFile (const juce::File& file, const juce::String& report);
 } // namespace detail
 

@@ -1,7 +1,9 @@
 #include "SettingsFile.h"
 
 #include "AppDataDir.h"
+#include "Base64BlockCheck.h"
 #include "GuardedXml.h"
+#include "SessionCodec.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -89,7 +91,21 @@ Verdict checkSettings (const juce::MemoryBlock& bytes)
 
     for (auto* value : document.xml->getChildWithTagNameIterator ("VALUE"))
     {
-        if (value->getStringAttribute ("name") != "audioSetup" || value->getFirstChildElement() != nullptr)
+        const auto name = value->getStringAttribute ("name");
+
+        // The processor state, decoded by juce::MemoryBlock, which allocates
+        // whatever size the text names. The application writes it as an
+        // attribute only; as an element JUCE would decode that element's text.
+        if (name == "filterState")
+        {
+            if (value->getFirstChildElement() != nullptr
+                || ! detail::isBoundedBase64Block (value->getStringAttribute ("val"), SessionCodec::maxBytes))
+                return refuse ("its \"filterState\" value is not a state the application writes");
+
+            continue;
+        }
+
+        if (name != "audioSetup" || value->getFirstChildElement() != nullptr)
             continue;
 
         // Stored as text, the setup is parsed again when the device opens: the

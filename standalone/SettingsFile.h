@@ -33,9 +33,11 @@ juce::PropertiesFile::Options legacyOptions (const juce::String& applicationName
 // Whether a settings file's bytes may be handed to JUCE's properties file,
 // which parses it unguarded: well-formed XML under the size and element
 // limits, with no document type or entity declaration, whose root is
-// PROPERTIES and whose "audioSetup" value passes the same guard (the device
-// manager parses it again later). An empty file holds nothing to lose and
-// is accepted.
+// PROPERTIES, whose "audioSetup" value passes the same guard (the device
+// manager parses it again later) and whose every "filterState" value is a
+// block of at most a session's size in the Base64 form JUCE writes (JUCE
+// allocates the size that text names). An empty file holds nothing to lose
+// and is accepted.
 struct Verdict
 {
     bool accepted = false;

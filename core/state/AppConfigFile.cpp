@@ -1,5 +1,7 @@
 #include "AppConfigFile.h"
 
+#include "Base64BlockCheck.h"
+#include "FileReplace.h"
 #include "GuardedXml.h"
 
 #include <algorithm>
@@ -82,11 +84,14 @@ namespace
     }
 
     // The APPCONFIG tree a file holds, whatever its root element is called;
-    // an invalid tree when it holds none or is refused unparsed.
+    // an invalid tree when it holds none or is refused unparsed. A value tree
+    // reads an attribute named "base64:<name>" as a block, allocating the
+    // size its text names before it reads a character: every such attribute
+    // must be a block the file could hold.
     juce::ValueTree parseConfig (const juce::MemoryBlock& bytes)
     {
         const auto xml = guardedXml::parse (bytes, configLimits).xml;
-        if (xml == nullptr)
+        if (xml == nullptr || ! detail::hasOnlyBoundedBase64Blocks (*xml, configLimits.maxBytes))
             return {};
 
         // A value tree has nothing to hold text between elements in.
@@ -94,29 +99,6 @@ namespace
         return juce::ValueTree::fromXml (*xml);
     }
 
-    // Writes the bytes to a temporary file beside the target and renames it
-    // over the target, so that the target always holds either its old or its
-    // new content, never part of it. (juce::TemporaryFile deletes the
-    // target before moving the temporary file in; rename replaces it in one
-    // step.)
-    bool replaceFile (const juce::File& target, const void* data, size_t size)
-    {
-        juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
-
-        {
-            juce::FileOutputStream out (temp.getFile());
-            if (! out.openedOk() || ! out.write (data, size))
-                return false;
-
-            out.flush(); // syncs the file to disk
-            if (out.getStatus().failed())
-                return false;
-        }
-
-        std::error_code ec;
-        fs::rename (toPath (temp.getFile()), toPath (target), ec);
-        return ! ec;
-    }
 } // namespace
 
 bool AppConfigFile::Stamp::operator== (const Stamp& other) const noexcept
@@ -209,7 +191,9 @@ bool AppConfigFile::writeFile()
     if (const auto xml = tree.createXml())
         xml->writeTo (text, {});
 
-    if (text.getDataSize() == 0 || ! replaceFile (file, text.getData(), text.getDataSize()))
+    // The target always holds either its old or its new content, never part
+    // of it.
+    if (text.getDataSize() == 0 || replaceFileContents (file, text.getData(), text.getDataSize()).failed())
     {
         // Not recorded as written: the values stay in memory and the next
         // change or poll writes them again.

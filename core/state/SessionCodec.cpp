@@ -24,9 +24,6 @@ namespace
     const juce::Identifier parameterIdId { "id" };
     const juce::Identifier parameterValueId { "value" };
 
-    // Far more than any product's session; larger data is refused unread.
-    constexpr std::size_t maxSessionBytes = 1 << 20;
-
     // A stored whole number, limited to the int range; the fallback when it is
     // absent or not a finite number. (var's own conversion of a large double
     // would be undefined.)
@@ -185,7 +182,7 @@ void SessionCodec::writeDevValues (juce::ValueTree& global, std::vector<juce::Va
 //==============================================================================
 juce::ValueTree SessionCodec::decodeSession (const void* data, int sizeInBytes) const
 {
-    if (data == nullptr || sizeInBytes <= 0 || (size_t) sizeInBytes > maxSessionBytes)
+    if (data == nullptr || sizeInBytes <= 0 || (size_t) sizeInBytes > maxBytes)
         return {};
 
     // Another product's session, or anything else, is refused by its first bytes.
@@ -195,7 +192,7 @@ juce::ValueTree SessionCodec::decodeSession (const void* data, int sizeInBytes) 
         return {};
 
     detail::ValueTreeStreamLimits limits;
-    limits.maxBytes = maxSessionBytes;
+    limits.maxBytes = maxBytes;
     if (! detail::isBoundedValueTreeStream (data, (size_t) sizeInBytes, limits))
         return {};
 

@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,6 +20,9 @@ class State;
 class SessionCodec
 {
 public:
+    // Far more than any product's session; larger data is refused unread.
+    static constexpr std::size_t maxBytes = 1 << 20;
+
     // Owned by `owner` and destroyed with it.
     explicit SessionCodec (State& owner);
 

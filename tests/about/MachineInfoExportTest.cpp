@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "MachineInfoExport.h"
 #include "TempFolder.h"
 
@@ -94,6 +95,33 @@ TEST (ReportFile, AFailedWriteSaysSoAndLeavesNothingBehind)
     EXPECT_EQ (notAFolder.loadFileAsString(), "keep");
     EXPECT_TRUE (folder.isDirectory());
     EXPECT_EQ (folder.getChildFile ("inside").loadFileAsString(), "keep");
+}
+
+// A write the disk takes only part of (a file size limit stands in for a
+// nearly full disk): the old report stays whole and the failure says why.
+TEST (ReportFile, AWriteThatDoesNotReachTheDiskWholeKeepsTheOldFile)
+{
+    test::TempFolder temp;
+    const auto file = temp.file ("report.txt");
+    ASSERT_TRUE (file.replaceWithText ("old report\r\n"));
+
+    // Under the stream's buffer, so that the one write() comes at the flush.
+    const auto report = juce::String::repeatedString ("Audio device: dummy\n", 300);
+
+    juce::Result result = juce::Result::ok();
+    {
+        const test::FileSizeLimit limit (4096);
+        ASSERT_TRUE (limit.isApplied());
+        result = detail::writeReportFile (file, report);
+    }
+
+    EXPECT_TRUE (result.failed());
+    EXPECT_EQ (result.getErrorMessage(), "only 4096 of 6300 bytes reached the disk; is it full?");
+    EXPECT_TRUE (bytesOf (file) == "old report\r\n") << file.getSize() << " bytes";
+    EXPECT_EQ (temp.names(), juce::StringArray ("report.txt"));
+
+    ASSERT_TRUE (detail::writeReportFile (file, report).wasOk());
+    EXPECT_EQ (file.getSize(), (juce::int64) report.replace ("\n", "\r\n").getNumBytesAsUTF8());
 }
 
 //==============================================================================

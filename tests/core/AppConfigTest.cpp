@@ -1,4 +1,5 @@
 #include "AppDataDir.h"
+#include "FileSizeLimit.h"
 #include "StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -275,7 +276,13 @@ INSTANTIATE_TEST_SUITE_P (
         DamagedCase { "foreign", [] { return textBlock ("<plist version=\"1.0\"><dict><key>a</key></dict></plist>"); } },
         DamagedCase { "deeplyNested", [] { return repeated ("<a>", 20000); } },
         DamagedCase { "oversized",
-                      [] { return joined ({ textBlock ("<APPCONFIG inTuneBlink=\"0\" x=\""), repeated ("y", 100000), textBlock ("\"/>") }); } }),
+                      [] { return joined ({ textBlock ("<APPCONFIG inTuneBlink=\"0\" x=\""), repeated ("y", 100000), textBlock ("\"/>") }); } },
+        // A value tree reads a "base64:" attribute as a block of the size it
+        // names, allocated before its characters are read.
+        DamagedCase { "blockOfNegativeSize", [] { return textBlock ("<APPCONFIG inTuneBlink=\"0\" base64:x=\"-1.AAAA\"/>"); } },
+        DamagedCase { "blockPastTheIntRange", [] { return textBlock ("<APPCONFIG inTuneBlink=\"0\" base64:x=\"4000000000.AAAA\"/>"); } },
+        DamagedCase { "blockInAChild",
+                      [] { return textBlock ("<APPCONFIG inTuneBlink=\"0\"><A><B base64:x=\"99999999999999999999.A\"/></A></APPCONFIG>"); } }),
     [] (const auto& p) { return std::string (p.param.name); });
 
 //==============================================================================
@@ -392,6 +399,44 @@ INSTANTIATE_TEST_SUITE_P (AppConfig, BlockedConfig,
                           ::testing::Values (BlockedCase { "parentIsAFile", true },
                                              BlockedCase { "configIsAFolder", false }),
                           [] (const auto& p) { return std::string (p.param.name); });
+
+//==============================================================================
+// A write the disk takes only part of (here a file size limit; a nearly full
+// disk does the same): the file keeps its old bytes, the failure is reported
+// as any other failed write, and the value is written once it can be.
+TEST_F (AppConfig, AWriteThatDoesNotReachTheDiskWholeKeepsTheOldFile)
+{
+    TunerTestState s;
+    juce::StringArray errors;
+    s.appConfigErrorCallback = [&] (const juce::String& message) { errors.add (message); };
+    s.setAppConfigFile (file, 0);
+
+    s.lastMode.set (1);
+    const auto before = bytesOf (file);
+    ASSERT_GT (before.getSize(), 64u);
+    ASSERT_TRUE (errors.isEmpty());
+
+    {
+        const test::FileSizeLimit limit (before.getSize() / 2);
+        ASSERT_TRUE (limit.isApplied());
+        s.lastFlats.set (true);
+    }
+
+    ASSERT_EQ (errors.size(), 1);
+    EXPECT_EQ (errors[0], "Couldn't write " + file.getFullPathName() + " (no write access?)");
+    EXPECT_TRUE (sameBytes (bytesOf (file), before));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*_temp*"), 0);
+    EXPECT_TRUE (s.lastFlats.get());
+
+    // Once the disk takes it, the poll writes what was kept in memory.
+    EXPECT_FALSE (s.reloadAppConfigIfChanged());
+    EXPECT_EQ (errors.size(), 1);
+
+    TunerTestState fresh;
+    fresh.setAppConfigFile (file, 0);
+    EXPECT_EQ (fresh.lastMode.get(), 1);
+    EXPECT_TRUE (fresh.lastFlats.get());
+}
 
 } // namespace
 } // namespace norvek

@@ -35,13 +35,6 @@ juce::ValueTree sessionFromBase64 (const juce::String& text)
     return juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
 }
 
-juce::String sessionAsBase64 (const juce::ValueTree& session)
-{
-    juce::MemoryOutputStream out;
-    session.writeToStream (out);
-    return out.getMemoryBlock().toBase64Encoding();
-}
-
 juce::String textOf (const juce::MemoryBlock& block) { return block.toString(); }
 
 } // namespace
@@ -99,6 +92,18 @@ juce::ValueTree sessionIn (Format format, const juce::MemoryBlock& hostState)
 
 juce::MemoryBlock withSession (Format format, const juce::MemoryBlock& hostState, const juce::ValueTree& session)
 {
+    juce::MemoryOutputStream out;
+    session.writeToStream (out);
+    return withPluginState (format, hostState, out.getMemoryBlock());
+}
+
+juce::MemoryBlock withPluginState (Format format, const juce::MemoryBlock& hostState, const juce::MemoryBlock& state)
+{
+    return withStateText (format, hostState, state.toBase64Encoding());
+}
+
+juce::MemoryBlock withStateText (Format format, const juce::MemoryBlock& hostState, const juce::String& text)
+{
     juce::MemoryBlock result;
 
     if (format == Format::vst3)
@@ -110,17 +115,17 @@ juce::MemoryBlock withSession (Format format, const juce::MemoryBlock& hostState
             return result;
 
         component->deleteAllTextElements();
-        component->addTextElement (sessionAsBase64 (session));
+        component->addTextElement (text);
         juce::AudioProcessor::copyXmlToBinary (*xml, result);
         return result;
     }
 
     const auto turtle = textOf (hostState);
-    const auto text = lv2StateText (turtle);
-    if (text.isEmpty())
+    const auto range = lv2StateText (turtle);
+    if (range.isEmpty())
         return result;
 
-    const auto replaced = turtle.replaceSection (text.getStart(), text.getLength(), sessionAsBase64 (session));
+    const auto replaced = turtle.replaceSection (range.getStart(), range.getLength(), text);
     result.append (replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
     return result;
 }

@@ -47,6 +47,17 @@ juce::ValueTree sessionIn (Format format, const juce::MemoryBlock& hostState);
 // no session where the format keeps it.
 juce::MemoryBlock withSession (Format format, const juce::MemoryBlock& hostState, const juce::ValueTree& session);
 
+// hostState with the plug-in's own state replaced by these bytes; empty as
+// above. The bytes reach the plug-in as they are: a VST3 component is handed
+// them, an LV2 plug-in gets them in JUCE's Base64 text.
+juce::MemoryBlock withPluginState (Format format, const juce::MemoryBlock& hostState, const juce::MemoryBlock& state);
+
+// hostState with the Base64 text the format keeps the plug-in's state in
+// replaced by text, as a damaged project brings it; empty as above. The
+// VST3 host decodes the text itself and hands the component the bytes; an
+// LV2 plug-in is handed the text and decodes it.
+juce::MemoryBlock withStateText (Format format, const juce::MemoryBlock& hostState, const juce::String& text);
+
 // The id under which the format shows the product's parameter id: the
 // VST3 id JUCE derives from it, or the LV2 property's URI.
 juce::String hostedId (Format format, const juce::String& id);

@@ -612,5 +612,67 @@ TEST_P (HostTest, StateSavedFromOneInstanceRestoresEveryValueInAFreshOne)
     third->releaseResources();
 }
 
+//==============================================================================
+// A project whose state for the tuner is damaged: the host lives on and the
+// tuner runs as from no state. An LV2 plug-in is handed JUCE's Base64 text,
+// whose size JUCE's wrapper allocates before it reads a character; a VST3
+// component is handed bytes, which only the product's own reader reads.
+TEST_P (HostTest, ADamagedStateLeavesTheHostRunningAndTheTunerAsFromNoState)
+{
+    const auto format = GetParam();
+
+    juce::MemoryBlock fresh;
+    {
+        auto first = load();
+        ASSERT_NE (first, nullptr);
+        first->prepareToPlay (kRate, kBlock);
+        first->getStateInformation (fresh);
+        first->releaseResources();
+    }
+
+    const auto defaults = sessionIn (format, fresh);
+    ASSERT_TRUE (defaults.isValid());
+
+    juce::MemoryBlock session;
+    {
+        juce::MemoryOutputStream out (session, false);
+        defaults.writeToStream (out);
+    }
+
+    std::vector<std::pair<std::string, juce::MemoryBlock>> projects;
+
+    if (format == Format::lv2)
+        for (const char* text : { "-1.AAAA", "4000000000.AAAA", "99999999999999999999.A", "1000000.AAAA", "+3.AAAA",
+                                  " 3.AAAA", "3.AA==" })
+            projects.emplace_back (text, withStateText (format, fresh, text));
+
+    const juce::String damagedText ("-1.AAAA");
+    const std::pair<const char*, juce::MemoryBlock> damagedBytes[] = {
+        { "a damaged text's bytes", { damagedText.toRawUTF8(), damagedText.getNumBytesAsUTF8() } },
+        { "the first half of a session", { session.getData(), session.getSize() / 2 } },
+        { "a session cut before its last byte", { session.getData(), session.getSize() - 1 } },
+    };
+    for (const auto& [what, bytes] : damagedBytes)
+        projects.emplace_back (what, withPluginState (format, fresh, bytes));
+
+    for (const auto& [what, project] : projects)
+    {
+        SCOPED_TRACE (what);
+        ASSERT_GT (project.getSize(), 0u);
+
+        auto plugin = load();
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (kRate, kBlock);
+        plugin->setStateInformation (project.getData(), (int) project.getSize());
+        processOneBlock (*plugin);
+
+        juce::MemoryBlock after;
+        plugin->getStateInformation (after);
+        const auto now = sessionIn (format, after);
+        EXPECT_TRUE (now.isEquivalentTo (defaults)) << now.toXmlString();
+        plugin->releaseResources();
+    }
+}
+
 } // namespace
 } // namespace norvek::host

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The LV2 bundle in the LV2 tools: lv2ls lists the URI, lv2info shows the
 # plug-in with its ports and parameters, and jalv runs it on a JACK server
-# for a few seconds without an error.
+# for a few seconds without an error, also from saved states whose state
+# string is damaged.
 #
 # Usage: lv2_tools_test.sh <LV2 bundle folder> <plug-in URI>
 set -euo pipefail
@@ -78,18 +79,39 @@ echo "lv2info shows the parameters reference, response, mute and bypass"
 # jalv on a JACK dummy server --------------------------------------------------
 vx_start_jack
 
-client="vx-jalv-$$"
-mkfifo "$VX_TMP/jalv.in"
-# Line-buffered, so that its answers can be waited for while it runs.
-stdbuf -oL jalv -x -n "$client" "$uri" <"$VX_TMP/jalv.in" >"$VX_TMP/jalv.out" 2>"$VX_TMP/jalv.err" &
-jalv_pid=$!
-vx_track "$jalv_pid"
-# jalv's console leaves at the end of its input: keep it open.
-exec 3>"$VX_TMP/jalv.in"
+# Starts jalv on the plug-in under the client name vx-jalv-RUN with the given
+# options, its console's input kept open on descriptor 3, and waits for its
+# ports. Its output is line-buffered, so that its answers can be waited for
+# while it runs. Sets client, jalv_pid, jalv_out and jalv_err.
+start_jalv() {
+    local run="$1"
+    shift
+    client="vx-jalv-$run-$$"
+    jalv_out="$VX_TMP/jalv-$run.out"
+    jalv_err="$VX_TMP/jalv-$run.err"
+    mkfifo "$VX_TMP/jalv-$run.in"
+    stdbuf -oL jalv -x -n "$client" "$@" "$uri" <"$VX_TMP/jalv-$run.in" >"$jalv_out" 2>"$jalv_err" &
+    jalv_pid=$!
+    vx_track "$jalv_pid"
+    # jalv's console leaves at the end of its input: keep it open.
+    exec 3>"$VX_TMP/jalv-$run.in"
 
-vx_wait_for "$jalv_pid" 60 vx_has_port "$client:audio_out_2" \
-    || vx_fail "jalv did not come up: $(cat "$VX_TMP/jalv.out" "$VX_TMP/jalv.err")"
+    vx_wait_for "$jalv_pid" 60 vx_has_port "$client:audio_out_2" \
+        || vx_fail "$run: jalv did not come up: $(cat "$jalv_out" "$jalv_err")"
+}
 
+# Stops jalv with SIGINT; fails unless it stops in time and with status 0.
+stop_jalv() {
+    local run="$1" status=0
+    kill -0 "$jalv_pid" 2>/dev/null || vx_fail "$run: jalv stopped while running: $(cat "$jalv_err")"
+    kill -INT "$jalv_pid"
+    timeout 60 tail --pid="$jalv_pid" -f /dev/null || vx_fail "$run: jalv did not stop on SIGINT"
+    wait "$jalv_pid" || status=$?
+    exec 3>&-
+    [ "$status" = 0 ] || vx_fail "$run: jalv exited with $status: $(cat "$jalv_err")"
+}
+
+start_jalv run
 vx_expect_ports "$client:audio_in_1" "$client:audio_in_2" "$client:audio_in_3" \
     "$client:audio_out_1" "$client:audio_out_2"
 jack_connect system:capture_1 "$client:audio_in_1"
@@ -101,24 +123,59 @@ jack_connect "$client:audio_out_2" system:playback_2
 controls_listed() {
     local id
     for id in reference response mute bypass; do
-        grep -q "_$id = " "$VX_TMP/jalv.out" || return 1
+        grep -q "_$id = " "$jalv_out" || return 1
     done
 }
 echo controls >&3
 vx_wait_for "$jalv_pid" 60 controls_listed \
-    || vx_fail "jalv lists no control for every parameter: $(cat "$VX_TMP/jalv.out" "$VX_TMP/jalv.err")"
+    || vx_fail "jalv lists no control for every parameter: $(cat "$jalv_out" "$jalv_err")"
 sleep 3
-kill -0 "$jalv_pid" 2>/dev/null || vx_fail "jalv stopped while running: $(cat "$VX_TMP/jalv.err")"
+stop_jalv run
 
-kill -INT "$jalv_pid"
-status=0
-timeout 60 tail --pid="$jalv_pid" -f /dev/null || vx_fail "jalv did not stop on SIGINT"
-wait "$jalv_pid" || status=$?
-exec 3>&-
-
-[ "$status" = 0 ] || vx_fail "jalv exited with $status: $(cat "$VX_TMP/jalv.err")"
-if grep -qi 'error\|fail\|warning' "$VX_TMP/jalv.out" "$VX_TMP/jalv.err"; then
-    vx_fail "jalv reported: $(grep -hi 'error\|fail\|warning' "$VX_TMP/jalv.out" "$VX_TMP/jalv.err")"
+if grep -qi 'error\|fail\|warning' "$jalv_out" "$jalv_err"; then
+    vx_fail "jalv reported: $(grep -hi 'error\|fail\|warning' "$jalv_out" "$jalv_err")"
 fi
 echo "jalv listed the four parameters, ran the plug-in between the dummy device's ports for 3 s" \
     "on JACK server $JACK_DEFAULT_SERVER and stopped cleanly on SIGINT"
+
+# A saved state whose state string names a size JUCE would allocate before
+# reading a character (std::bad_alloc would end jalv): the plug-in refuses
+# it, starts as from no state and jalv runs on.
+# Writes a state folder as jalv saves one, holding the state string TEXT.
+# Usage: write_state FOLDER TEXT
+write_state() {
+    mkdir -p "$1"
+    cat >"$1/manifest.ttl" <<TTL
+@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
+@prefix pset: <http://lv2plug.in/ns/ext/presets#> .
+@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .
+
+<state.ttl>
+    a pset:Preset ;
+    lv2:appliesTo <$uri> ;
+    rdfs:seeAlso <state.ttl> .
+TTL
+    cat >"$1/state.ttl" <<TTL
+@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
+@prefix pset: <http://lv2plug.in/ns/ext/presets#> .
+@prefix state: <http://lv2plug.in/ns/ext/state#> .
+
+<>
+    a pset:Preset ;
+    lv2:appliesTo <$uri> ;
+    state:state [
+        <$uri:StateString> "$2"
+    ] .
+TTL
+}
+
+damaged=("-1.AAAA" "4000000000.AAAA" "99999999999999999999.A")
+for i in "${!damaged[@]}"; do
+    write_state "$VX_TMP/state-$i" "${damaged[$i]}"
+    start_jalv "state-$i" -l "$VX_TMP/state-$i"
+    echo controls >&3
+    vx_wait_for "$jalv_pid" 60 controls_listed \
+        || vx_fail "state-$i: jalv did not answer after loading the state: $(cat "$jalv_out" "$jalv_err")"
+    stop_jalv "state-$i"
+    echo "jalv -l with the state string \"${damaged[$i]}\": ran on and stopped cleanly on SIGINT"
+done

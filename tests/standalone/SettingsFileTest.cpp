@@ -1,3 +1,5 @@
+#include "FileSizeLimit.h"
+#include "PluginProcessor.h"
 #include "SettingsFile.h"
 #include "TemporaryHome.h"
 
@@ -59,10 +61,30 @@ juce::MemoryBlock utf16le (const std::string& text)
     return block;
 }
 
-const std::string goodSettings =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
-    "  <VALUE name=\"audioSetup\">\n    <DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\"/>\n  </VALUE>\n"
-    "  <VALUE name=\"shouldMuteInput\" val=\"0\"/>\n  <VALUE name=\"filterState\" val=\"12.AAAA\"/>\n</PROPERTIES>\n";
+// The tuner's state as the application keeps it.
+const std::string& writtenState()
+{
+    static const auto text = []
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        VX750Processor processor;
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        return state.toBase64Encoding().toStdString();
+    }();
+    return text;
+}
+
+std::string settingsWithState (const std::string& filterState)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+           "  <VALUE name=\"audioSetup\">\n    <DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\"/>\n  </VALUE>\n"
+           "  <VALUE name=\"shouldMuteInput\" val=\"0\"/>\n  <VALUE name=\"filterState\" val=\""
+           + filterState + "\"/>\n</PROPERTIES>\n";
+}
+
+// A settings file as JUCE writes it for the application.
+std::string goodSettings() { return settingsWithState (writtenState()); }
 
 // An entity whose value holds a ';' before an '&': JUCE 7 expands it forever.
 const std::string loopingEntity =
@@ -89,9 +111,9 @@ TEST (SettingsCheck, AcceptsWhatTheApplicationWritesAndNothingElse)
     };
 
     const Case cases[] = {
-        { "a settings file as JUCE writes it", bytesOf (goodSettings), true },
-        { "the same with a UTF-8 byte-order mark", bytesOf ("\xef\xbb\xbf" + goodSettings), true },
-        { "the same in UTF-16", utf16le (goodSettings), true },
+        { "a settings file as JUCE writes it", bytesOf (goodSettings()), true },
+        { "the same with a UTF-8 byte-order mark", bytesOf ("\xef\xbb\xbf" + goodSettings()), true },
+        { "the same in UTF-16", utf16le (goodSettings()), true },
         { "an empty file (nothing to lose)", {}, true },
         { "an audio setup kept as text", bytesOf ("<PROPERTIES><VALUE name=\"audioSetup\" val=\"&lt;DEVICESETUP/&gt;\"/></PROPERTIES>"), true },
         { "an audio setup that is no XML", bytesOf ("<PROPERTIES><VALUE name=\"audioSetup\" val=\"ALSA\"/></PROPERTIES>"), true },
@@ -109,7 +131,21 @@ TEST (SettingsCheck, AcceptsWhatTheApplicationWritesAndNothingElse)
         { "another document", bytesOf ("<APPCONFIG lastMode=\"0\"/>"), false },
         { "JUCE's binary format", bytesOf (std::string ("PROP\x01\0\0\0", 8)), false },
         { "broken UTF-8", bytesOf ("<PROPERTIES x=\"\xff\xfe\xfd\"/>"), false },
-        { "a cut-off file", bytesOf (goodSettings.substr (0, goodSettings.size() / 2)), false },
+        { "a cut-off file", bytesOf (goodSettings().substr (0, goodSettings().size() / 2)), false },
+        // JUCE allocates the size a state names before it reads a character.
+        { "a state of negative size", bytesOf (settingsWithState ("-1.AAAA")), false },
+        { "a state sized past the int range", bytesOf (settingsWithState ("4000000000.AAAA")), false },
+        { "a state sized with twenty nines", bytesOf (settingsWithState ("99999999999999999999.A")), false },
+        { "a state far larger than its characters", bytesOf (settingsWithState ("1000000.AAAA")), false },
+        { "a state sized with a plus sign", bytesOf (settingsWithState ("+3.AAAA")), false },
+        { "a state that is no block", bytesOf (settingsWithState ("old")), false },
+        { "a damaged state after a good one",
+          bytesOf ("<PROPERTIES><VALUE name=\"filterState\" val=\"3.AAAA\"/>"
+                   "<VALUE name=\"filterState\" val=\"-1.AAAA\"/></PROPERTIES>"), false },
+        { "a state held as an element", bytesOf ("<PROPERTIES><VALUE name=\"filterState\"><a b=\"-1.AAAA\"/></VALUE></PROPERTIES>"), false },
+        { "a state held as text", bytesOf ("<PROPERTIES><VALUE name=\"filterState\">-1.AAAA</VALUE></PROPERTIES>"), false },
+        { "a small state that agrees", bytesOf (settingsWithState ("3.AAAA")), true },
+        { "another value of that shape", bytesOf ("<PROPERTIES><VALUE name=\"filterstate\" val=\"-1.AAAA\"/></PROPERTIES>"), true },
     };
 
     for (const auto& c : cases)
@@ -177,10 +213,11 @@ TEST_F (RefusedSettings, AGoodOrMissingFileIsLeftAloneAndSaysNothing)
     EXPECT_TRUE (admitted);
     EXPECT_FALSE (file.exists());
 
-    ASSERT_TRUE (file.replaceWithData (goodSettings.data(), goodSettings.size()));
+    const auto good = goodSettings();
+    ASSERT_TRUE (file.replaceWithData (good.data(), good.size()));
     EXPECT_EQ (admit(), "");
     EXPECT_TRUE (admitted);
-    EXPECT_EQ (file.loadFileAsString(), juce::String (goodSettings));
+    EXPECT_EQ (file.loadFileAsString(), juce::String (good));
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
@@ -251,8 +288,8 @@ protected:
     }
 
     juce::File root, legacy, target;
-    const juce::String legacyText = "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"filterState\" val=\"old\"/></PROPERTIES>\n";
-    const juce::String targetText = "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"filterState\" val=\"new\"/></PROPERTIES>\n";
+    const juce::String legacyText = "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"filterState\" val=\"2.old\"/></PROPERTIES>\n";
+    const juce::String targetText = "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"filterState\" val=\"2.new\"/></PROPERTIES>\n";
 };
 
 TEST_F (LegacySettingsMove, MovesTheBytesAndOnlyThenRemovesTheOldFile)
@@ -343,6 +380,26 @@ TEST_F (LegacySettingsMove, AnUnwritableTargetFolderKeepsTheLegacyFile)
     EXPECT_EQ (standaloneSettings::moveLegacyFile (legacy, target), LegacyMove::failed);
     EXPECT_EQ (legacy.loadFileAsString(), legacyText);
     EXPECT_TRUE (target.getParentDirectory().existsAsFile());
+}
+
+TEST_F (LegacySettingsMove, ACopyThatDoesNotReachTheDiskWholeKeepsTheLegacyFile)
+{
+    const auto text = "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"filterState\" val=\""
+                      + juce::String (writtenState()) + "\"/></PROPERTIES>\n";
+    write (legacy, text);
+    ASSERT_GT (legacy.getSize(), 200);
+
+    LegacyMove moved;
+    {
+        const test::FileSizeLimit limit ((rlim_t) legacy.getSize() / 2);
+        ASSERT_TRUE (limit.isApplied());
+        moved = standaloneSettings::moveLegacyFile (legacy, target);
+    }
+
+    EXPECT_EQ (moved, LegacyMove::failed);
+    EXPECT_EQ (legacy.loadFileAsString(), text);
+    EXPECT_FALSE (target.exists());
+    EXPECT_EQ (strays(), 0);
 }
 
 TEST_F (LegacySettingsMove, OnlyARegularFileOfSaneSizeAndContentMoves)

@@ -19,7 +19,7 @@ start_app() {
     shift
     log="$VX_TMP/app-$run.log"
     echo "$(date +%T) $run: starting"
-    started=$SECONDS
+    started_ms=$(date +%s%3N)
     "$app" "$@" >"$log" 2>&1 &
     app_pid=$!
     vx_track "$app_pid"
@@ -71,15 +71,16 @@ drop_filter_state() {
     sed -i '/<VALUE name="filterState"/d' "$settings"
 }
 
-# Waits for the window to show, then closes it as a window manager would:
-# the message loop is alive when the application then quits by itself. A
-# close that comes before the window takes them is sent again.
+# Waits for the window to show (shown_after_ms: how long after the start),
+# then closes it as a window manager would: the message loop is alive when
+# the application then quits by itself. A close that comes before the window
+# takes them is sent again.
 # Needs $close_window (vx_close_window).
 close_when_shown() {
     local run="$1"
     close_it() { "$close_window" "$title" 2>/dev/null; }
     vx_wait_for "$app_pid" 60 close_it || vx_fail "$run: no window came up: $(cat "$log")"
-    shown_after=$((SECONDS - started))
+    shown_after_ms=$(($(date +%s%3N) - started_ms))
     for _ in $(seq 30); do
         timeout 1 tail --pid="$app_pid" -f /dev/null && return 0
         "$close_window" "$title" 2>/dev/null || true

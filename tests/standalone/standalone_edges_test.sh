@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The standalone application at its edges, under Xvfb, in a temporary HOME:
-# a hostile settings file, a FIFO where the old settings file was, a sample
+# hostile settings files, a FIFO where the old settings file was, a sample
 # rate pinned while the saved JACK server is not running, and a second
 # SIGTERM at any moment of the shutdown.
 #
@@ -20,19 +20,31 @@ source "$(dirname "$0")/app_env.sh"
 vx_start_xvfb 1280x800x24
 "$close_window" --prepare || vx_fail "vx_close_window --prepare failed"
 
-# 1. A settings file whose entity JUCE's parser would expand forever: a
-#    window, the file's bytes kept beside it, one line saying so.
-mkdir -p "$(dirname "$settings")"
-printf '%s' '<?xml version="1.0"?><!DOCTYPE PROPERTIES [<!ENTITY e "abc;&">]><PROPERTIES><VALUE name="filterState" val="&e;"/></PROPERTIES>' >"$settings"
-cp "$settings" "$VX_TMP/hostile.settings"
-start_app hostile
-close_when_shown hostile
-echo "hostile settings: a window after ${shown_after} s"
-expect_clean_exit hostile
-cmp -s "$settings.refused" "$VX_TMP/hostile.settings" || vx_fail "the refused file's bytes were not kept"
-[ "$(grep -c "refused the settings file" "$log")" = 1 ] || vx_fail "hostile: the refusal was not said once: $(cat "$log")"
-[[ "$(setting filterState)" =~ ^[1-9][0-9]*\.. ]] || vx_fail "hostile: no new state saved: $(cat "$settings")"
-echo "hostile settings: kept as $(basename "$settings.refused"); said: $(grep refused "$log")"
+# 1. Settings files the application could not have written: an entity that
+#    JUCE's parser would expand forever, and processor states whose size
+#    JUCE would allocate before reading a character. Each time a window, the
+#    file's bytes kept beside it, one line saying so and a new state saved.
+hostile=(
+    '<?xml version="1.0"?><!DOCTYPE PROPERTIES [<!ENTITY e "abc;&">]><PROPERTIES><VALUE name="filterState" val="&e;"/></PROPERTIES>'
+    '<?xml version="1.0"?><PROPERTIES><VALUE name="filterState" val="-1.AAAA"/></PROPERTIES>'
+    '<?xml version="1.0"?><PROPERTIES><VALUE name="filterState" val="4000000000.AAAA"/></PROPERTIES>'
+    '<?xml version="1.0"?><PROPERTIES><VALUE name="filterState" val="99999999999999999999.A"/></PROPERTIES>'
+)
+for i in "${!hostile[@]}"; do
+    run="hostile-$i"
+    rm -rf "$HOME/.config"
+    mkdir -p "$(dirname "$settings")"
+    printf '%s' "${hostile[$i]}" >"$settings"
+    cp "$settings" "$VX_TMP/$run.settings"
+    start_app "$run"
+    close_when_shown "$run"
+    echo "$run: a window after ${shown_after_ms} ms"
+    expect_clean_exit "$run"
+    cmp -s "$settings.refused" "$VX_TMP/$run.settings" || vx_fail "$run: the refused file's bytes were not kept"
+    [ "$(grep -c "refused the settings file" "$log")" = 1 ] || vx_fail "$run: the refusal was not said once: $(cat "$log")"
+    [[ "$(setting filterState)" =~ ^[1-9][0-9]*\.. ]] || vx_fail "$run: no new state saved: $(cat "$settings")"
+    echo "$run: kept as $(basename "$settings.refused"); said: $(grep refused "$log")"
+done
 
 # 2. A FIFO where the old settings file was: left alone, said once, no hang.
 rm -rf "$HOME/.config"
