@@ -22,6 +22,7 @@ Tuner::Tuner()
     ring.fill (0.0f);
     window.fill (0.0f);
     decimated.fill (0.0f);
+    centred.fill (0.0f);
 }
 
 const std::array<float, Tuner::kHalfBandTaps>& Tuner::halfBand() noexcept
@@ -152,6 +153,7 @@ void Tuner::reset() noexcept
     ring.fill (0.0f);
     window.fill (0.0f);
     decimated.fill (0.0f);
+    centred.fill (0.0f);
     writePosition = 0;
     filled = 0;
     newSamples = 0;
@@ -203,6 +205,26 @@ void Tuner::decimate() noexcept
     }
 }
 
+// An offset keeps the NSDF near one at every lag: its zero-lag lobe does not
+// end within the first third of the window, the period search starts there,
+// and whatever lag it finds passes for a period. Alone, that is a low note
+// that is not there (higher the higher the rate); under a tone, the tone an
+// octave or more low. A constant added to a periodic signal leaves it
+// periodic, so with the window's mean taken out the NSDF's peak stays at the
+// true period and a clean tone reads as before. The window's own mean takes
+// out any offset at once, has no state to settle after an onset, a step or
+// a gated pause, and is computed here, off the audio thread.
+void Tuner::centre() noexcept
+{
+    double sum = 0.0;
+    for (const float v : decimated)
+        sum += (double) v;
+
+    const auto mean = (float) (sum / (double) kDecimatedSize);
+    for (size_t i = 0; i < centred.size(); ++i)
+        centred[i] = decimated[i] - mean;
+}
+
 void Tuner::dropExpiredHold() noexcept
 {
     if (heldPitchHz.load (std::memory_order_relaxed) > 0.0f && holdExpired())
@@ -228,6 +250,7 @@ bool Tuner::analyseIfReady() noexcept
         return false;
 
     decimate();
+    centre();
     analyseWindow();
     windowReady.store (false, std::memory_order_release);
     return true;
@@ -260,7 +283,7 @@ void Tuner::analyseWindow() noexcept
     }
     else
     {
-        f = mcleod.detect (decimated.data());
+        f = mcleod.detect (centred.data());
         windowClarity = mcleod.getClarity();
     }
 

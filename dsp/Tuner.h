@@ -78,6 +78,7 @@ protected:
     // Analysis thread: estimate and note logic for the pending window.
     void analyseWindow() noexcept;
     void decimate() noexcept;
+    void centre() noexcept;
     void clearCandidate() noexcept { candidate = -1.0f; candidateCount = 0; }
     void dropExpiredHold() noexcept;
 
@@ -99,6 +100,7 @@ protected:
 
     // Analysis side.
     std::array<float, kDecimatedSize> decimated {};
+    std::array<float, kDecimatedSize> centred {}; // the decimated window less its mean: what the detector reads
     McLeodPitchDetector mcleod { kDecimatedSize, 0.93f, 0.6f, 21.0f };
     PitchTracker tracker;
     int32_t mode = 0;
