@@ -70,24 +70,9 @@ bool Tuner::holdExpired() const noexcept
 
 void Tuner::process (const float* const* channels, int numChannels, int numSamples) noexcept
 {
-    // Block peak, with independent lanes so that the loop vectorises.
-    constexpr int lanes = 8;
-    float lanePeak[lanes] = {};
-    for (int c = 0; c < numChannels; ++c)
-    {
-        const float* x = channels[c];
-        int i = 0;
-        for (; i + lanes <= numSamples; i += lanes)
-            for (int k = 0; k < lanes; ++k)
-                lanePeak[k] = std::max (lanePeak[k], std::abs (x[i + k]));
-        for (; i < numSamples; ++i)
-            lanePeak[0] = std::max (lanePeak[0], std::abs (x[i]));
-    }
-
-    float peak = 0.0f;
-    for (auto p : lanePeak)
-        peak = std::max (peak, p);
-
+    level.measure (channels, numChannels, numSamples, (double) sampleRate.load (std::memory_order_relaxed));
+    const float peak = level.getPeak();
+    blockMeanSquare.store (level.getMeanSquare(), std::memory_order_relaxed);
     blockPeak.store (peak, std::memory_order_relaxed);
 
     const bool wasGated = gated.load (std::memory_order_relaxed);
@@ -165,6 +150,8 @@ void Tuner::reset() noexcept
     samplesSinceDetection.exchange (-gatedSamples.load());
     gated.exchange (true);
     blockPeak.exchange (0.0f);
+    blockMeanSquare.exchange (0.0f);
+    level.reset();
 }
 
 void Tuner::decimate() noexcept

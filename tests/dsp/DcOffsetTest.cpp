@@ -43,8 +43,8 @@ struct Step
 };
 
 // The engine as the tuner runs it: the tuner's gate and detector settings,
-// then every block the audio side (process, then the gate with the block's
-// mean square) and one analysis step.
+// then every block the audio side (process, then the gate with the mean
+// square process measured) and one analysis step.
 class OffsetRun
 {
 public:
@@ -73,10 +73,7 @@ public:
                 block[(size_t) i] = (float) source ((double) position++ / sampleRate);
 
             engine.feedMono (block);
-            double sumOfSquares = 0.0;
-            for (const float v : block)
-                sumOfSquares += (double) v * (double) v;
-            engine.followNoise (kBlock, (float) (sumOfSquares / kBlock));
+            engine.followNoise (kBlock, engine.getBlockMeanSquare());
 
             Step s;
             s.analysed = engine.analyse();
@@ -124,6 +121,64 @@ TEST (DcOffset, AloneShowsNothingAndNoWindowFindsAPitch)
                 }
             }
         }
+}
+
+TEST (DcOffset, AloneLeavesTheGateShut)
+{
+    // An offset present from the start is level for the first block only;
+    // one that starts mid-stream for as long as the level follower takes to
+    // settle to below the gate (0.3 after silence: 65 dB, 7.5 time constants
+    // of 0.1 s). Before, an offset at or above the gate's opening level held
+    // it open for good.
+    for (const double rate : { 44100.0, 96000.0, 192000.0 })
+        for (const double level : { 0.01, 0.3, -0.3 })
+        {
+            SCOPED_TRACE (testing::Message() << "offset " << level << " at " << rate << " Hz");
+            const auto openFor = [] (const std::vector<Step>& steps)
+            {
+                double last = -1.0;
+                for (size_t b = 0; b < steps.size(); ++b)
+                    if (steps[b].gateOpen)
+                        last = (double) (b + 1);
+                return last;
+            };
+            const double blockSeconds = kBlock / rate;
+
+            OffsetRun fromTheStart (rate);
+            EXPECT_LE (openFor (fromTheStart.play (offset (level), 1.0)) * blockSeconds, 0.05);
+
+            OffsetRun midStream (rate);
+            midStream.play (offset (0.0), 0.5);
+            EXPECT_LE (openFor (midStream.play (offset (level), 1.5)) * blockSeconds, 0.8);
+            EXPECT_TRUE (midStream.engine.isGated());
+        }
+}
+
+TEST (DcOffset, SoftNoteOverAnOffsetOpensTheGateAsWithoutIt)
+{
+    // A note at -50 dBFS after a second of an offset as large: the offset
+    // raised the gate's noise floor to itself, and the note plus the offset
+    // did not clear the floor by the margin, so the note was never read.
+    for (const double level : { 0.0, 0.003, -0.003 })
+    {
+        SCOPED_TRACE (testing::Message() << "offset " << level);
+        OffsetRun run (48000.0);
+        run.play (offset (level), 1.0);
+        const auto steps = run.play (tone (220.0, 0.003, level), 1.0);
+
+        size_t opened = steps.size(), shownAt = steps.size();
+        for (size_t b = 0; b < steps.size(); ++b)
+        {
+            if (opened == steps.size() && steps[b].gateOpen)
+                opened = b;
+            if (shownAt == steps.size() && shown (steps[b].reading))
+                shownAt = b;
+        }
+        EXPECT_LE (opened, 1u);
+        ASSERT_LT (shownAt, steps.size()) << "the note was never shown";
+        EXPECT_EQ (steps.back().reading.midiNote, 57);
+        EXPECT_LE (std::abs (centsBetween (steps.back().reading.frequencyHz, 220.0)), 0.01);
+    }
 }
 
 struct ToneCase
