@@ -16,37 +16,52 @@ namespace
 
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-    // One pass over a channel, in independent lanes so that the loop
-    // vectorises: its extremes, its sum and its squares about the offset.
-    // std::max and std::min leave a NaN sample out of the extremes.
+    // A channel's extremes, its sum and its squares about the offset, each in
+    // a loop of its own with independent lanes: so the sums vectorise. The
+    // extremes give the peak about zero and about the offset at once;
+    // std::max and std::min leave a NaN sample out of them.
     ChannelLevel measureChannel (const float* x, int n, float offset) noexcept
     {
         constexpr int lanes = 8;
-        float high[lanes], low[lanes], sum[lanes] = {}, centred[lanes] = {};
+
+        float high[lanes], low[lanes];
         std::fill (high, high + lanes, -kInfinity);
         std::fill (low, low + lanes, kInfinity);
-
         int i = 0;
         for (; i + lanes <= n; i += lanes)
             for (int k = 0; k < lanes; ++k)
             {
-                const float v = x[i + k];
-                const float d = v - offset;
-                high[k] = std::max (high[k], v);
-                low[k] = std::min (low[k], v);
-                sum[k] += v;
-                centred[k] += d * d;
+                high[k] = std::max (high[k], x[i + k]);
+                low[k] = std::min (low[k], x[i + k]);
             }
-
-        float total = 0.0f, centredTotal = 0.0f;
         for (; i < n; ++i)
         {
-            const float v = x[i];
-            const float d = v - offset;
-            high[0] = std::max (high[0], v);
-            low[0] = std::min (low[0], v);
-            total += v;
-            centredTotal += d * d;
+            high[0] = std::max (high[0], x[i]);
+            low[0] = std::min (low[0], x[i]);
+        }
+
+        float sum[lanes] = {};
+        i = 0;
+        for (; i + lanes <= n; i += lanes)
+            for (int k = 0; k < lanes; ++k)
+                sum[k] += x[i + k];
+        float total = 0.0f;
+        for (; i < n; ++i)
+            total += x[i];
+
+        float squares[lanes] = {};
+        i = 0;
+        for (; i + lanes <= n; i += lanes)
+            for (int k = 0; k < lanes; ++k)
+            {
+                const float d = x[i + k] - offset;
+                squares[k] += d * d;
+            }
+        float totalSquares = 0.0f;
+        for (; i < n; ++i)
+        {
+            const float d = x[i] - offset;
+            totalSquares += d * d;
         }
 
         float highest = -kInfinity, lowest = kInfinity;
@@ -55,13 +70,13 @@ namespace
             highest = std::max (highest, high[k]);
             lowest = std::min (lowest, low[k]);
             total += sum[k];
-            centredTotal += centred[k];
+            totalSquares += squares[k];
         }
 
+        // A block of NaN alone has no extremes, and a peak of 0.
         const float plainPeak = std::max (highest, -lowest);
         const float centredPeak = std::max (highest - offset, offset - lowest);
-
-        return { std::max (0.0f, std::min (plainPeak, centredPeak)), centredTotal / (float) n, total / (float) n };
+        return { std::max (0.0f, std::min (plainPeak, centredPeak)), totalSquares / (float) n, total / (float) n };
     }
 }
 
