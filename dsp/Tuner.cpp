@@ -196,18 +196,32 @@ void Tuner::decimate() noexcept
 // end within the first third of the window, the period search starts there,
 // and whatever lag it finds passes for a period. Alone, that is a low note
 // that is not there (higher the higher the rate); under a tone, the tone an
-// octave or more low. A constant added to a periodic signal leaves it
-// periodic, so with the window's mean taken out the NSDF's peak stays at the
-// true period and a clean tone reads as before. The window's own mean takes
-// out any offset at once, has no state to settle after an onset, a step or
-// a gated pause, and is computed here, off the audio thread.
+// octave or more low. So the detector reads the window less its mean. A
+// constant takes nothing from a periodic signal's periodicity, and any mean
+// takes out an offset whole, at once and with no state to settle after an
+// onset, a step or a gated pause; yet a window that holds a few periods and a
+// part of one has a mean of its own, a constant the detector then sees, which
+// near the lowest pitch a rate reads moves the reading by some hundredths of
+// a cent. Over whole periods a tone averages to nothing: while a note is
+// held, the mean is taken over the longest run of whole periods of it at the
+// window's end. Runs on the analysis thread, off the audio thread.
 void Tuner::centre() noexcept
 {
-    double sum = 0.0;
-    for (const float v : decimated)
-        sum += (double) v;
+    int span = kDecimatedSize;
+    const float held = heldPitchHz.load (std::memory_order_relaxed);
+    if (held > 0.0f && std::isfinite (held))
+    {
+        const double period = (double) mcleod.rate / (double) held;
+        const double periods = std::floor ((double) kDecimatedSize / period);
+        if (periods >= 1.0)
+            span = std::clamp ((int) std::lround (periods * period), 1, kDecimatedSize);
+    }
 
-    const auto mean = (float) (sum / (double) kDecimatedSize);
+    double sum = 0.0;
+    for (int i = kDecimatedSize - span; i < kDecimatedSize; ++i)
+        sum += (double) decimated[(size_t) i];
+
+    const auto mean = (float) (sum / (double) span);
     for (size_t i = 0; i < centred.size(); ++i)
         centred[i] = decimated[i] - mean;
 }

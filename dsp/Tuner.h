@@ -106,7 +106,7 @@ protected:
 
     // Analysis side.
     std::array<float, kDecimatedSize> decimated {};
-    std::array<float, kDecimatedSize> centred {}; // the decimated window less its mean: what the detector reads
+    std::array<float, kDecimatedSize> centred {}; // the decimated window less its mean (see centre()): what McLeod reads
     McLeodPitchDetector mcleod { kDecimatedSize, 0.93f, 0.6f, 21.0f };
     PitchTracker tracker;
     int32_t mode = 0;

@@ -217,12 +217,15 @@ TEST_P (ToneOverAnOffset, ReadsTheToneAsExactlyAsWithoutIt)
     ASSERT_LT (first, steps.size()) << "the tone was never shown";
     EXPECT_LE ((double) first * kBlock / c.rate, 0.25) << "the first reading came late";
 
-    // The settled reading is as exact as a clean tone's: within 0.01 cent.
-    const auto& last = steps.back().reading;
-    EXPECT_LE (std::abs (centsBetween (last.frequencyHz, hz)), 0.01) << last.frequencyHz << " Hz";
+    // Settled, every reading is as exact as a clean tone's: within 0.01 cent.
+    double worst = 0.0;
+    for (size_t b = (size_t) std::ceil (0.5 * c.rate / kBlock); b < steps.size(); ++b)
+        worst = std::max (worst, std::abs (centsBetween (steps[b].reading.frequencyHz, hz)));
+    EXPECT_LE (worst, 0.01);
 }
 
-// Offsets up to the tone's own amplitude, either sign, low and high notes.
+// Offsets up to the tone's own amplitude, either sign, low and high notes,
+// and a clean tone just above the lowest pitch its rate reads.
 INSTANTIATE_TEST_SUITE_P (
     Cases, ToneOverAnOffset,
     ::testing::Values (ToneCase { "A0_at_44k1_offset_equal", 44100.0, 21, 0.1, 0.1 },
@@ -233,7 +236,11 @@ INSTANTIATE_TEST_SUITE_P (
                        ToneCase { "A1_at_192k_offset_half", 192000.0, 33, 0.1, 0.05 },
                        ToneCase { "C6_at_88k2_offset_negative", 88200.0, 84, 0.3, -0.3 },
                        ToneCase { "C8_at_48k_offset_equal", 48000.0, 108, 0.03, 0.03 },
-                       ToneCase { "E2_at_44k1_quiet_offset", 44100.0, 40, 0.1, 0.01 }),
+                       ToneCase { "E2_at_44k1_quiet_offset", 44100.0, 40, 0.1, 0.01 },
+                       // A window of one period and a part: its own mean,
+                       // taken out, would move the reading by 0.05 cent.
+                       ToneCase { "Fsharp1_at_176k4_clean", 176400.0, 30, 0.1, 0.0 },
+                       ToneCase { "Fsharp1_at_176k4_offset_equal", 176400.0, 30, 0.1, 0.1 }),
     [] (const auto& tp) { return std::string (tp.param.name); });
 
 struct MovingCase
