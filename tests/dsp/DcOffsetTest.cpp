@@ -103,8 +103,8 @@ std::string describe (const PitchReading& r)
 
 TEST (DcOffset, AloneShowsNothingAndNoWindowFindsAPitch)
 {
-    // Before, the window's own offset read as a low note whose frequency
-    // grew with the rate (about 35 Hz at 48 kHz, 140 Hz at 192 kHz).
+    // Left in the window, the offset reads as a low note whose frequency
+    // grows with the rate (about 35 Hz at 48 kHz, 140 Hz at 192 kHz).
     for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
         for (const double level : { 0.001, 0.01, 0.3, -0.3 })
         {
@@ -128,8 +128,8 @@ TEST (DcOffset, AloneLeavesTheGateShut)
     // An offset present from the start is level for the first block only;
     // one that starts mid-stream for as long as the level follower takes to
     // settle to below the gate (0.3 after silence: 65 dB, 7.5 time constants
-    // of 0.1 s). Before, an offset at or above the gate's opening level held
-    // it open for good.
+    // of 0.1 s). Counted as level, an offset at or above the gate's opening
+    // level would hold it open for good.
     for (const double rate : { 44100.0, 96000.0, 192000.0 })
         for (const double level : { 0.01, 0.3, -0.3 })
         {
@@ -156,9 +156,10 @@ TEST (DcOffset, AloneLeavesTheGateShut)
 
 TEST (DcOffset, SoftNoteOverAnOffsetOpensTheGateAsWithoutIt)
 {
-    // A note at -50 dBFS after a second of an offset as large: the offset
-    // raised the gate's noise floor to itself, and the note plus the offset
-    // did not clear the floor by the margin, so the note was never read.
+    // A note at -50 dBFS after a second of an offset as large. Counted as
+    // level, the offset raises the gate's noise floor to itself, the note
+    // plus the offset does not clear that floor by the margin, and the note
+    // is never read.
     for (const double level : { 0.0, 0.003, -0.003 })
     {
         SCOPED_TRACE (testing::Message() << "offset " << level);
