@@ -1,12 +1,16 @@
 // vx-make-tone: writes a 24-bit WAV file of sine segments, for trying the tuner
 // and its measuring tools on known pitches.
 //
-//   vx-make-tone [--rate HZ] [--channels N] OUT.wav HZ:SECONDS:DBFS ...
+//   vx-make-tone [--rate HZ] [--channels N] OUT.wav HZ:SECONDS:DBFS[:DC] ...
 //
 // A segment with frequency 0 is silence. The phase runs on across segments.
+// DC, a constant from -1 to 1, is added to the segment's every sample, so
+// that an offset alone, one under a tone, or one that starts mid-file can be
+// written; what the sum takes beyond full scale is clipped.
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,19 +23,21 @@ namespace
 {
 struct Segment
 {
-    double hz = 0.0, seconds = 0.0, dbfs = 0.0;
+    double hz = 0.0, seconds = 0.0, dbfs = 0.0, dc = 0.0;
 };
 
 int usage()
 {
-    std::fprintf (stderr, "usage: vx-make-tone [--rate HZ] [--channels N] OUT.wav HZ:SECONDS:DBFS ...\n");
+    std::fprintf (stderr, "usage: vx-make-tone [--rate HZ] [--channels N] OUT.wav HZ:SECONDS:DBFS[:DC] ...\n");
     return 2;
 }
 
 bool parseSegment (const char* text, Segment& s)
 {
-    return std::sscanf (text, "%lf:%lf:%lf", &s.hz, &s.seconds, &s.dbfs) == 3 && s.hz >= 0.0 && s.seconds >= 0.0
-        && std::isfinite (s.dbfs) && std::isfinite (s.hz) && std::isfinite (s.seconds);
+    int used = 0;
+    const int fields = std::sscanf (text, "%lf:%lf:%lf%n:%lf%n", &s.hz, &s.seconds, &s.dbfs, &used, &s.dc, &used);
+    return (fields == 3 || fields == 4) && text[used] == '\0' && s.hz >= 0.0 && s.seconds >= 0.0
+        && std::isfinite (s.dbfs) && std::isfinite (s.hz) && std::isfinite (s.seconds) && s.dc >= -1.0 && s.dc <= 1.0;
 }
 } // namespace
 
@@ -92,7 +98,8 @@ int main (int argc, char* argv[])
             const int n = (int) std::min ((juce::int64) block, total - done);
             for (int i = 0; i < n; ++i)
             {
-                const float v = s.hz > 0.0 ? amplitude * (float) std::sin (phase) : 0.0f;
+                const float tone = s.hz > 0.0 ? amplitude * (float) std::sin (phase) : 0.0f;
+                const float v = std::clamp (tone + (float) s.dc, -1.0f, 1.0f);
                 phase = std::fmod (phase + 2.0 * M_PI * s.hz / rate, 2.0 * M_PI);
                 for (int c = 0; c < channels; ++c)
                     buffer.setSample (c, i, v);

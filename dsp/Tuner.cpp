@@ -22,6 +22,7 @@ Tuner::Tuner()
     ring.fill (0.0f);
     window.fill (0.0f);
     decimated.fill (0.0f);
+    centred.fill (0.0f);
 }
 
 const std::array<float, Tuner::kHalfBandTaps>& Tuner::halfBand() noexcept
@@ -69,24 +70,9 @@ bool Tuner::holdExpired() const noexcept
 
 void Tuner::process (const float* const* channels, int numChannels, int numSamples) noexcept
 {
-    // Block peak, with independent lanes so that the loop vectorises.
-    constexpr int lanes = 8;
-    float lanePeak[lanes] = {};
-    for (int c = 0; c < numChannels; ++c)
-    {
-        const float* x = channels[c];
-        int i = 0;
-        for (; i + lanes <= numSamples; i += lanes)
-            for (int k = 0; k < lanes; ++k)
-                lanePeak[k] = std::max (lanePeak[k], std::abs (x[i + k]));
-        for (; i < numSamples; ++i)
-            lanePeak[0] = std::max (lanePeak[0], std::abs (x[i]));
-    }
-
-    float peak = 0.0f;
-    for (auto p : lanePeak)
-        peak = std::max (peak, p);
-
+    level.measure (channels, numChannels, numSamples, (double) sampleRate.load (std::memory_order_relaxed));
+    const float peak = level.getPeak();
+    blockMeanSquare.store (level.getMeanSquare(), std::memory_order_relaxed);
     blockPeak.store (peak, std::memory_order_relaxed);
 
     const bool wasGated = gated.load (std::memory_order_relaxed);
@@ -152,6 +138,7 @@ void Tuner::reset() noexcept
     ring.fill (0.0f);
     window.fill (0.0f);
     decimated.fill (0.0f);
+    centred.fill (0.0f);
     writePosition = 0;
     filled = 0;
     newSamples = 0;
@@ -163,6 +150,8 @@ void Tuner::reset() noexcept
     samplesSinceDetection.exchange (-gatedSamples.load());
     gated.exchange (true);
     blockPeak.exchange (0.0f);
+    blockMeanSquare.exchange (0.0f);
+    level.reset();
 }
 
 void Tuner::decimate() noexcept
@@ -203,6 +192,40 @@ void Tuner::decimate() noexcept
     }
 }
 
+// An offset keeps the NSDF near one at every lag: its zero-lag lobe does not
+// end within the first third of the window, the period search starts there,
+// and whatever lag it finds passes for a period. Alone, that is a low note
+// that is not there (higher the higher the rate); under a tone, the tone an
+// octave or more low. So the detector reads the window less its mean. A
+// constant takes nothing from a periodic signal's periodicity, and any mean
+// takes out an offset whole, at once and with no state to settle after an
+// onset, a step or a gated pause; yet a window that holds a few periods and a
+// part of one has a mean of its own, a constant the detector then sees, which
+// near the lowest pitch a rate reads moves the reading by some hundredths of
+// a cent. Over whole periods a tone averages to nothing: while a note is
+// held, the mean is taken over the longest run of whole periods of it at the
+// window's end. Runs on the analysis thread, off the audio thread.
+void Tuner::centre() noexcept
+{
+    int span = kDecimatedSize;
+    const float held = heldPitchHz.load (std::memory_order_relaxed);
+    if (held > 0.0f && std::isfinite (held))
+    {
+        const double period = (double) mcleod.rate / (double) held;
+        const double periods = std::floor ((double) kDecimatedSize / period);
+        if (periods >= 1.0)
+            span = std::clamp ((int) std::lround (periods * period), 1, kDecimatedSize);
+    }
+
+    double sum = 0.0;
+    for (int i = kDecimatedSize - span; i < kDecimatedSize; ++i)
+        sum += (double) decimated[(size_t) i];
+
+    const auto mean = (float) (sum / (double) span);
+    for (size_t i = 0; i < centred.size(); ++i)
+        centred[i] = decimated[i] - mean;
+}
+
 void Tuner::dropExpiredHold() noexcept
 {
     if (heldPitchHz.load (std::memory_order_relaxed) > 0.0f && holdExpired())
@@ -228,6 +251,7 @@ bool Tuner::analyseIfReady() noexcept
         return false;
 
     decimate();
+    centre();
     analyseWindow();
     windowReady.store (false, std::memory_order_release);
     return true;
@@ -260,7 +284,7 @@ void Tuner::analyseWindow() noexcept
     }
     else
     {
-        f = mcleod.detect (decimated.data());
+        f = mcleod.detect (centred.data());
         windowClarity = mcleod.getClarity();
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockLevel.h"
 #include "EngineRecords.h"
 #include "McLeodPitchDetector.h"
 #include "PitchTracker.h"
@@ -55,7 +56,10 @@ public:
     const float* decimatedWindow() const noexcept { return decimated.data(); }
     bool isWindowReady() const noexcept { return windowReady.load (std::memory_order_acquire); }
     bool isGated() const noexcept { return gated.load (std::memory_order_relaxed); }
+    // The last block's peak and mean square, each about the channels' DC
+    // offsets (see BlockLevel); written by process().
     float getBlockPeak() const noexcept { return blockPeak.load (std::memory_order_relaxed); }
+    float getBlockMeanSquare() const noexcept { return blockMeanSquare.load (std::memory_order_relaxed); }
     float getCandidateHz() const noexcept { return candidate; }
     int getCandidateCount() const noexcept { return candidateCount; }
 
@@ -78,6 +82,7 @@ protected:
     // Analysis thread: estimate and note logic for the pending window.
     void analyseWindow() noexcept;
     void decimate() noexcept;
+    void centre() noexcept;
     void clearCandidate() noexcept { candidate = -1.0f; candidateCount = 0; }
     void dropExpiredHold() noexcept;
 
@@ -89,6 +94,8 @@ protected:
     std::array<float, kRingSize> window {};
     std::atomic<bool> gated { true };
     std::atomic<float> blockPeak { 0.0f };
+    std::atomic<float> blockMeanSquare { 0.0f };
+    BlockLevel level;
     // A block whose peak lies below it is dropped: 0 while the gate is open,
     // kGateClosedThreshold while it is closed, and -72 dBFS from construction
     // or prepare until the gate has run.
@@ -99,6 +106,7 @@ protected:
 
     // Analysis side.
     std::array<float, kDecimatedSize> decimated {};
+    std::array<float, kDecimatedSize> centred {}; // the decimated window less its mean (see centre()): what McLeod reads
     McLeodPitchDetector mcleod { kDecimatedSize, 0.93f, 0.6f, 21.0f };
     PitchTracker tracker;
     int32_t mode = 0;

@@ -1,5 +1,6 @@
-// Cost of the engine's two sides: one audio block through Tuner::process (and
-// the gate), and one detection window (decimation plus McLeod on 2048 samples).
+// Cost of the engine's two sides: one audio block through Tuner::process (its
+// level measure and ring) and the gate, and one detection window (decimation,
+// taking out the window's mean, and McLeod on 2048 samples).
 
 #include "PitchAnalyzer.h"
 
@@ -43,7 +44,7 @@ void audioBlock (benchmark::State& state)
     {
         const float* channels[] = { left.data() + offset, right.data() + offset };
         engine->process (channels, 2, 512);
-        engine->followNoise (512, 0.045f);
+        engine->followNoise (512, engine->getBlockMeanSquare());
         offset = (offset + 512) % (left.size() - 512);
         // Let the ring hand over windows as it would with a worker running.
         engine->windowReady.store (false);

@@ -6,29 +6,6 @@
 namespace norvek::tuner
 {
 
-namespace
-{
-    // Independent partial sums so that the loop vectorises.
-    float sumOfSquares (const float* x, int n) noexcept
-    {
-        constexpr int lanes = 8;
-        float acc[lanes] = {};
-        int i = 0;
-        for (; i + lanes <= n; i += lanes)
-            for (int k = 0; k < lanes; ++k)
-                acc[k] += x[i + k] * x[i + k];
-
-        float sum = 0.0f;
-        for (; i < n; ++i)
-            sum += x[i] * x[i];
-
-        for (auto a : acc)
-            sum += a;
-
-        return sum;
-    }
-}
-
 DetectorConfig EngineFeed::detectorSettings() const noexcept
 {
     return { 0, dev.devSmallCutoff, dev.devCutoff, dev.devLowerPitchHz, dev.devHopSamples, true, true, dev.devMinClarity };
@@ -71,13 +48,10 @@ void EngineFeed::feed (PitchAnalyzer& engine, const float* const* channels, int 
 
     if (numChannels >= 1)
     {
+        // The engine measures the block about the channels' DC offsets, so
+        // that an offset is no level to the gate.
         engine.process (channels, numChannels, numSamples);
-
-        float meanSquare = 0.0f;
-        for (int c = 0; c < numChannels; ++c)
-            meanSquare = std::max (meanSquare, sumOfSquares (channels[c], numSamples) / (float) numSamples);
-
-        engine.followNoise (numSamples, meanSquare);
+        engine.followNoise (numSamples, engine.getBlockMeanSquare());
         return;
     }
 

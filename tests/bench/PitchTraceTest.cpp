@@ -187,6 +187,52 @@ TEST_F (PitchTraceTest, SineBelowTheGateGivesNoWindows)
 }
 
 //==============================================================================
+struct OffsetCase
+{
+    const char* name;
+    int rate;
+    const char* segments; // for vx-make-tone, with a DC offset
+    int note;             // the note every reading shows, -1 for none
+};
+
+void PrintTo (const OffsetCase& c, std::ostream* os) { *os << c.name; }
+
+class OffsetInput : public PitchTraceTest, public ::testing::WithParamInterface<OffsetCase>
+{
+};
+
+TEST_P (OffsetInput, ShowsOnlyThePlayedNote)
+{
+    const auto& c = GetParam();
+    const auto path = tone (std::string (c.name) + ".wav", "--rate " + std::to_string (c.rate), c.segments);
+    const auto rows = readings (quoted (path));
+    ASSERT_FALSE (rows.empty());
+
+    for (const auto& row : rows)
+    {
+        if (row[2] >= 0.0)
+        {
+            ASSERT_EQ (row[2], (double) c.note) << "at " << row[0] << " s: " << row[1] << " Hz";
+        }
+    }
+
+    if (c.note >= 0)
+    {
+        EXPECT_EQ (rows.back()[2], (double) c.note);
+        EXPECT_LE (std::abs (rows.back()[3]), 0.01);
+    }
+}
+
+// A DC offset of 0.01 alone, and an A4 at 0.03 (-30.46 dBFS) over an offset
+// of 0.03.
+INSTANTIATE_TEST_SUITE_P (Offsets, OffsetInput,
+                          ::testing::Values (OffsetCase { "dcAlone48k", 48000, "0:1:0:0.01", -1 },
+                                             OffsetCase { "dcAlone96k", 96000, "0:1:0:0.01", -1 },
+                                             OffsetCase { "dcAlone192k", 192000, "0:1:0:0.01", -1 },
+                                             OffsetCase { "a4OverDc96k", 96000, "440:1:-30.4576:0.03", 69 }),
+                          [] (const auto& tp) { return std::string (tp.param.name); });
+
+//==============================================================================
 TEST_F (PitchTraceTest, StepFromA4ToBFlat4ThenSilence)
 {
     const auto path = tone ("step.wav", "", "440:1:-20 466.16:1:-20 0:1:0");
