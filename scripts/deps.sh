@@ -13,9 +13,10 @@ VX_BUILD_PACKAGES=(
 
 # What the tests that run the real hosts need besides: a display (Xvfb) and
 # its X library, a JACK server with the dummy driver and its clients, the LV2
-# tools and jalv.
+# tools and jalv, and the X tools that find and resize jalv's windows from
+# outside (xdotool, and xwininfo and xprop from x11-utils).
 VX_TEST_PACKAGES=(
-    xvfb xauth libx11-dev jackd2 lilv-utils jalv
+    xvfb xauth libx11-dev jackd2 lilv-utils jalv xdotool x11-utils
 )
 
 vx_install_missing() {

@@ -16,7 +16,9 @@
 #include "ScaledSheet.h"
 #include "StandaloneBridge.h"
 #include "TimedCallback.h"
+#include "WindowSizeGuard.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -32,7 +34,9 @@ namespace norvek
 // dialogs, notices and tooltips), the size limits and resize constrainer,
 // the dialog layer, the host-notice pill and, in the standalone application
 // only, the muted-input warning. While the user drags the size it decides
-// whether sprite sheets may stretch (a live resize).
+// whether sprite sheets may stretch (a live resize). A window that holds it
+// alone is kept to the largest size it is drawn at, whatever size the host or
+// the window system gives that window (see WindowSizeGuard).
 //
 // Message thread only. The product editor derives from it, adds its widgets
 // to the surface and calls openCanvas once they exist. LookAndFeelType is the
@@ -59,7 +63,8 @@ public:
           hostNotice ("Host notice"),
           noticePoll (*this),
           constrainer (*this),
-          menuAutoDismiss (*this)
+          menuAutoDismiss (*this),
+          windowGuard (*this, [this] { return largestWindowSize(); })
     {
         setLookAndFeel (&editorLookAndFeel);
         surface.setLookAndFeel (&canvasLookAndFeel);
@@ -141,6 +146,13 @@ public:
         setSize (size.x, size.y);
     }
 
+    // The window holding the editor may have changed: the guard follows.
+    void parentHierarchyChanged() override
+    {
+        ParameterMappedEditor::parentHierarchyChanged();
+        windowGuard.follow();
+    }
+
     // Recomputes the limits and aspect ratio that hosts read through the
     // constrainer; call after changing the panel.
     void updateHostLimits()
@@ -157,7 +169,11 @@ public:
 
     void resized() override
     {
-        const auto area = detail::canvasArea (panel(), getLocalBounds());
+        // A host may size the editor beyond its largest size directly: it is
+        // laid out, and drawn, at the largest size in the top-left corner.
+        const auto largest = largestWindowSize();
+        const auto bounds = getLocalBounds().withSize (std::min (getWidth(), largest.x), std::min (getHeight(), largest.y));
+        const auto area = detail::canvasArea (panel(), bounds);
         scale = detail::canvasScale (layout, area);
 
         const auto offset = (float) detail::marginOffset (layout, scale);
@@ -165,8 +181,8 @@ public:
         surface.setTransform (juce::AffineTransform::scale (scale).translated (offset, offset));
 
         dialogLayer.uiScale = detail::dialogUiScale (layout, scale);
-        dialogLayer.hostWidth = getWidth();
-        dialogLayer.hostHeight = getHeight();
+        dialogLayer.hostWidth = bounds.getWidth();
+        dialogLayer.hostHeight = bounds.getHeight();
         dialogLayer.applyLayout();
         dialogLayer.toFront (false);
 
@@ -235,6 +251,12 @@ public:
     // Points per art pixel of the canvas now.
     float getCanvasScale() const noexcept { return scale; }
     int getMaxWidth() const noexcept { return maxWidth; }
+
+    // The largest size the editor is laid out and drawn at (see
+    // detail::largestWindow).
+    juce::Point<int> largestWindowSize() const { return detail::largestWindow (layout, panel(), maxWidth); }
+    const WindowSizeGuard& getWindowGuard() const noexcept { return windowGuard; }
+
     bool isCanvasOpen() const noexcept { return canvasOpen; }
     const CanvasLayout& getLayout() const noexcept { return layout; }
     juce::Component& getSurface() noexcept { return surface; }
@@ -323,6 +345,7 @@ protected:
     bool sizingFromCode = false;
     mutable detail::LiveResizeState liveResize;
     TimedCallback settleTimer;
+    WindowSizeGuard windowGuard; // last: it lets go of the window first
 
 private:
     static bool mouseHeld()
