@@ -5,6 +5,7 @@
 #include "CanvasLayout.h"
 #include "CanvasSizeMemory.h"
 #include "DialogLayer.h"
+#include "DisplayAware.h"
 #include "HostNotice.h"
 #include "LiveResize.h"
 #include "LiveResizeState.h"
@@ -34,9 +35,10 @@ namespace norvek
 // dialogs, notices and tooltips), the size limits and resize constrainer,
 // the dialog layer, the host-notice pill and, in the standalone application
 // only, the muted-input warning. While the user drags the size it decides
-// whether sprite sheets may stretch (a live resize). A window that holds it
-// alone is kept to the largest size it is drawn at, whatever size the host or
-// the window system gives that window (see WindowSizeGuard).
+// whether sprite sheets may stretch (a live resize). Its limits follow the
+// displays, and a window that holds it alone is kept to the largest size it
+// is drawn at, whatever size the host or the window system gives that window
+// (see WindowSizeGuard).
 //
 // Message thread only. The product editor derives from it, adds its widgets
 // to the surface and calls openCanvas once they exist. LookAndFeelType is the
@@ -44,7 +46,8 @@ namespace norvek
 template <typename LookAndFeelType>
 class CanvasEditor : public ParameterMappedEditor,
                      public MenuPresentation,
-                     public LiveResize
+                     public LiveResize,
+                     public DisplayAware
 {
     static_assert (std::is_base_of_v<juce::LookAndFeel, LookAndFeelType>);
 
@@ -113,13 +116,7 @@ public:
     void openCanvas()
     {
         const auto& displays = juce::Desktop::getInstance().getDisplays();
-
-        juce::Array<juce::Rectangle<int>> userAreas;
-        for (const auto& display : displays.displays)
-            userAreas.add (display.userArea);
-
-        maxWidth = detail::maxCanvasWidth (layout, detail::largestArea (userAreas));
-        updateHostLimits();
+        takeDisplayLimits();
 
         int startWidth = 0;
 
@@ -144,6 +141,34 @@ public:
         const juce::ScopedValueSetter<bool> fromCode (sizingFromCode, true);
         const auto size = detail::windowSizeFor (layout, panel(), startWidth);
         setSize (size.x, size.y);
+    }
+
+    // DisplayAware: the limits follow the largest display now; an editor
+    // wider than they allow takes the largest width they allow (its window or
+    // host follows). Called when the editor is told of a display change, and
+    // by the notice poll for editors that nobody tells.
+    void displaysChanged() override
+    {
+        if (! canvasOpen || ! displaysDifferFromLimits())
+            return;
+
+        takeDisplayLimits();
+
+        if (detail::canvasArea (panel(), getLocalBounds()).getWidth() > maxWidth)
+        {
+            const juce::ScopedValueSetter<bool> fromCode (sizingFromCode, true);
+            const auto size = detail::windowSizeFor (layout, panel(), maxWidth);
+            setSize (size.x, size.y);
+        }
+    }
+
+    // JUCE tells a component on the desktop of a display change this way.
+    // Inside a window this comes with each of the window's resizes instead,
+    // which leave the displays as they were: nothing happens then.
+    void parentSizeChanged() override
+    {
+        ParameterMappedEditor::parentSizeChanged();
+        displaysChanged();
     }
 
     // The window holding the editor may have changed: the guard follows.
@@ -290,11 +315,18 @@ protected:
         CanvasEditor& editor;
     };
 
+    // Also looks at the displays: inside a host's window nothing tells the
+    // editor of a display change.
     class NoticePoll final : public juce::Timer
     {
     public:
         explicit NoticePoll (CanvasEditor& e) : editor (e) {}
-        void timerCallback() override { editor.updateHostNotice(); }
+
+        void timerCallback() override
+        {
+            editor.updateHostNotice();
+            editor.displaysChanged();
+        }
 
     private:
         CanvasEditor& editor;
@@ -345,9 +377,35 @@ protected:
     bool sizingFromCode = false;
     mutable detail::LiveResizeState liveResize;
     TimedCallback settleTimer;
-    WindowSizeGuard windowGuard; // last: it lets go of the window first
+    juce::Array<juce::Rectangle<int>> limitAreas; // the displays' user areas maxWidth was taken from
+    WindowSizeGuard windowGuard;                  // last: it lets go of the window first
 
 private:
+    // maxWidth and the host limits from the displays now.
+    void takeDisplayLimits()
+    {
+        limitAreas.clearQuick();
+        for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+            limitAreas.add (display.userArea);
+
+        maxWidth = detail::maxCanvasWidth (layout, detail::largestArea (limitAreas));
+        updateHostLimits();
+    }
+
+    bool displaysDifferFromLimits() const
+    {
+        const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
+
+        if (displays.size() != limitAreas.size())
+            return true;
+
+        for (int i = 0; i < displays.size(); ++i)
+            if (displays.getReference (i).userArea != limitAreas.getReference (i))
+                return true;
+
+        return false;
+    }
+
     static bool mouseHeld()
     {
         return juce::ModifierKeys::getCurrentModifiersRealtime().testFlags (juce::ModifierKeys::allMouseButtonModifiers);

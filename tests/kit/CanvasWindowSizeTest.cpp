@@ -1,7 +1,7 @@
 // A canvas editor in the window a host embeds it in, under Xvfb (1600 x 1200):
 // whatever size the host or the window system gives that window, the editor
 // survives, is never drawn beyond its largest size and draws again at a
-// legal one.
+// legal one; its limits follow the displays.
 
 #include "CanvasEditor.h"
 #include "CanvasTestLayout.h"
@@ -269,6 +269,38 @@ TEST_P (CanvasWindowSizeTest, AHugeSizeFromTheHostsCodeIsBroughtBackBeforeItIsDr
                                 return native.has_value() && native->width == 2430 && record().paints > 0;
                             }));
     EXPECT_TRUE (juce::Rectangle<int> (2430, 783).contains (record().painted)) << record().painted.toString();
+}
+
+// A display goes: the editor's limits follow the displays that are left, and
+// an editor wider than they allow takes the largest width they allow. JUCE
+// tells only the window on the desktop; the editor in a wrapper finds out
+// by itself.
+TEST_P (CanvasWindowSizeTest, TheLimitsFollowTheDisplaysWhenOneIsRemoved)
+{
+    close();
+    // A 2560 x 1440 display beside the X server's 1600 x 1200 screen.
+    DisplaysStandIn displays ({ { 1600, 0, 2560, 1440 } });
+    open();
+
+    const auto& limits = *editor->getConstrainer();
+    EXPECT_EQ (editor->getMaxWidth(), 2430);
+    EXPECT_EQ (limits.getMaximumWidth(), 2430);
+
+    editor->setSize (2000, canvasTestLayout().heightFor (2000));
+
+    displays.keepOnly ({});
+    EXPECT_TRUE (pumpUntil ([&] { return editor->getMaxWidth() == 1600; }));
+    EXPECT_EQ (limits.getMaximumWidth(), 1600);
+    EXPECT_EQ (limits.getMaximumHeight(), canvasTestLayout().heightFor (1600));
+    EXPECT_EQ (editor->getWidth(), 1600);
+    EXPECT_EQ (editor->getHeight(), canvasTestLayout().heightFor (1600));
+
+    // Plugged in again, the limits widen; the size stays.
+    displays.keepOnly ({ { 1600, 0, 2560, 1440 } });
+    EXPECT_TRUE (pumpUntil ([&] { return editor->getMaxWidth() == 2430; }));
+    EXPECT_EQ (editor->getWidth(), 1600);
+
+    close();
 }
 
 INSTANTIATE_TEST_SUITE_P (Embeddings, CanvasWindowSizeTest,
