@@ -160,8 +160,9 @@ protected:
         top.setTopLeftPosition (40, 40);
         top.addToDesktop (0);
         top.setVisible (true);
-        ASSERT_TRUE (pumpUntil ([&] { return top.isShowing() && top.getPeer() != nullptr; }));
-        pump (50);
+        // JUCE sets the window's size once more as it first draws it: a
+        // resize from outside before that would be undone.
+        ASSERT_TRUE (pumpUntil ([&] { return top.isShowing() && top.getPeer() != nullptr && record().paints > 0; }));
     }
 
     void close()

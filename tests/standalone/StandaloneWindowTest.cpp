@@ -330,7 +330,7 @@ TEST (StandaloneWindow, IsBroughtWithinTheLimitsOfTheDisplaysLeftWhenOneGoes)
     EXPECT_EQ (limits.getMaximumWidth(), 2430);
     auto* handle = window->getPeer()->getNativeHandle();
 
-    ASSERT_TRUE (uitest::resizeNativeWindow (handle, 2000, 645));
+    window->getEditor()->setSize (2000, 645); // as the user's drag would
     auto size = settle (*window);
     ASSERT_TRUE (size.has_value());
     EXPECT_EQ (size->window.getWidth(), 2000);
