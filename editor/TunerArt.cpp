@@ -226,11 +226,19 @@ juce::Image sharedDeepenedLedStrip (int i, float peak)
     // The plain strip only passes through when deepening changes it: no sheet
     // draws it then, and the cache would keep it for nobody.
     auto plain = juce::ImageCache::getFromHashCode (plainHash);
-    if (! plain.isValid())
+    const auto plainWasCached = plain.isValid();
+    if (! plainWasCached)
         plain = juce::ImageFileFormat::loadFrom (strip.data, (size_t) std::max (strip.size, 0));
 
     deep = deepenedLedStrip (plain, peak);
-    juce::ImageCache::addImageToCache (deep, deep.getPixelData() == plain.getPixelData() ? plainHash : deepHash);
+
+    // Left as it is, the strip is the plain one, cached under its own name
+    // once: the cache takes every addition as a new entry.
+    if (deep.getPixelData() != plain.getPixelData())
+        juce::ImageCache::addImageToCache (deep, deepHash);
+    else if (! plainWasCached)
+        juce::ImageCache::addImageToCache (plain, plainHash);
+
     return deep;
 }
 

@@ -15,10 +15,11 @@ VX_BUILD_PACKAGES=(
 # What the tests and benchmarks need besides: GoogleTest and Google
 # Benchmark, a display (Xvfb) and its X library with the test extension
 # (clicks from outside), a JACK server with the dummy driver and its clients,
-# the LV2 tools and jalv.
+# the LV2 tools and jalv, and the X tools that find and resize jalv's windows
+# from outside (xdotool, and xwininfo and xprop from x11-utils).
 VX_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth libx11-dev libxtst-dev jackd2 lilv-utils jalv
+    xvfb xauth libx11-dev libxtst-dev jackd2 lilv-utils jalv xdotool x11-utils
 )
 
 # Whether a Debian package is installed.

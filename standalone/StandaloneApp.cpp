@@ -3,6 +3,7 @@
 #include "AudioSettingsCard.h"
 #include "AudioSettingsHook.h"
 #include "CommandLine.h"
+#include "DisplayAware.h"
 #include "MutedInputWarning.h"
 #include "SettingsFile.h"
 #include "StandaloneBridge.h"
@@ -168,6 +169,11 @@ void NorvekStandaloneWindow::childBoundsChanged (Component* child)
 void NorvekStandaloneWindow::parentSizeChanged()
 {
     DocumentWindow::parentSizeChanged();
+
+    // Only the window hears of the change: the editor's limits follow the
+    // displays first.
+    if (auto* editor = dynamic_cast<norvek::DisplayAware*> (getEditor()))
+        editor->displaysChanged();
 
     if (! correctingSize)
         bringWithinLimits();

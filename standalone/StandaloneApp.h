@@ -67,7 +67,8 @@ public:
     // refreshed before the window follows the editor's size.
     void childBoundsChanged (Component* child) override;
 
-    // The displays changed: the window is brought within the editor's limits.
+    // The displays changed: the editor's limits follow them, and the window
+    // is brought within them.
     void parentSizeChanged() override;
 
     StandalonePluginHolder* getPluginHolder() const noexcept { return holder.get(); }

@@ -5,6 +5,7 @@
 #include "CanvasLayout.h"
 #include "CanvasSizeMemory.h"
 #include "DialogLayer.h"
+#include "DisplayAware.h"
 #include "HostNotice.h"
 #include "LiveResize.h"
 #include "LiveResizeState.h"
@@ -16,7 +17,9 @@
 #include "ScaledSheet.h"
 #include "StandaloneBridge.h"
 #include "TimedCallback.h"
+#include "WindowSizeGuard.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -32,7 +35,10 @@ namespace norvek
 // dialogs, notices and tooltips), the size limits and resize constrainer,
 // the dialog layer, the host-notice pill and, in the standalone application
 // only, the muted-input warning. While the user drags the size it decides
-// whether sprite sheets may stretch (a live resize).
+// whether sprite sheets may stretch (a live resize). Its limits follow the
+// displays, and a window that holds it alone is kept to the largest size it
+// is drawn at, whatever size the host or the window system gives that window
+// (see WindowSizeGuard).
 //
 // Message thread only. The product editor derives from it, adds its widgets
 // to the surface and calls openCanvas once they exist. LookAndFeelType is the
@@ -40,7 +46,8 @@ namespace norvek
 template <typename LookAndFeelType>
 class CanvasEditor : public ParameterMappedEditor,
                      public MenuPresentation,
-                     public LiveResize
+                     public LiveResize,
+                     public DisplayAware
 {
     static_assert (std::is_base_of_v<juce::LookAndFeel, LookAndFeelType>);
 
@@ -59,7 +66,8 @@ public:
           hostNotice ("Host notice"),
           noticePoll (*this),
           constrainer (*this),
-          menuAutoDismiss (*this)
+          menuAutoDismiss (*this),
+          windowGuard (*this, [this] { return largestWindowSize(); })
     {
         setLookAndFeel (&editorLookAndFeel);
         surface.setLookAndFeel (&canvasLookAndFeel);
@@ -108,13 +116,7 @@ public:
     void openCanvas()
     {
         const auto& displays = juce::Desktop::getInstance().getDisplays();
-
-        juce::Array<juce::Rectangle<int>> userAreas;
-        for (const auto& display : displays.displays)
-            userAreas.add (display.userArea);
-
-        maxWidth = detail::maxCanvasWidth (layout, detail::largestArea (userAreas));
-        updateHostLimits();
+        takeDisplayLimits();
 
         int startWidth = 0;
 
@@ -141,6 +143,41 @@ public:
         setSize (size.x, size.y);
     }
 
+    // DisplayAware: the limits follow the largest display now; an editor
+    // wider than they allow takes the largest width they allow (its window or
+    // host follows). Called when the editor is told of a display change, and
+    // by the notice poll for editors that nobody tells.
+    void displaysChanged() override
+    {
+        if (! canvasOpen || ! displaysDifferFromLimits())
+            return;
+
+        takeDisplayLimits();
+
+        if (detail::canvasArea (panel(), getLocalBounds()).getWidth() > maxWidth)
+        {
+            const juce::ScopedValueSetter<bool> fromCode (sizingFromCode, true);
+            const auto size = detail::windowSizeFor (layout, panel(), maxWidth);
+            setSize (size.x, size.y);
+        }
+    }
+
+    // JUCE tells a component on the desktop of a display change this way.
+    // Inside a window this comes with each of the window's resizes instead,
+    // which leave the displays as they were: nothing happens then.
+    void parentSizeChanged() override
+    {
+        ParameterMappedEditor::parentSizeChanged();
+        displaysChanged();
+    }
+
+    // The window holding the editor may have changed: the guard follows.
+    void parentHierarchyChanged() override
+    {
+        ParameterMappedEditor::parentHierarchyChanged();
+        windowGuard.follow();
+    }
+
     // Recomputes the limits and aspect ratio that hosts read through the
     // constrainer; call after changing the panel.
     void updateHostLimits()
@@ -157,7 +194,11 @@ public:
 
     void resized() override
     {
-        const auto area = detail::canvasArea (panel(), getLocalBounds());
+        // A host may size the editor beyond its largest size directly: it is
+        // laid out, and drawn, at the largest size in the top-left corner.
+        const auto largest = largestWindowSize();
+        const auto bounds = getLocalBounds().withSize (std::min (getWidth(), largest.x), std::min (getHeight(), largest.y));
+        const auto area = detail::canvasArea (panel(), bounds);
         scale = detail::canvasScale (layout, area);
 
         const auto offset = (float) detail::marginOffset (layout, scale);
@@ -165,8 +206,8 @@ public:
         surface.setTransform (juce::AffineTransform::scale (scale).translated (offset, offset));
 
         dialogLayer.uiScale = detail::dialogUiScale (layout, scale);
-        dialogLayer.hostWidth = getWidth();
-        dialogLayer.hostHeight = getHeight();
+        dialogLayer.hostWidth = bounds.getWidth();
+        dialogLayer.hostHeight = bounds.getHeight();
         dialogLayer.applyLayout();
         dialogLayer.toFront (false);
 
@@ -235,6 +276,12 @@ public:
     // Points per art pixel of the canvas now.
     float getCanvasScale() const noexcept { return scale; }
     int getMaxWidth() const noexcept { return maxWidth; }
+
+    // The largest size the editor is laid out and drawn at (see
+    // detail::largestWindow).
+    juce::Point<int> largestWindowSize() const { return detail::largestWindow (layout, panel(), maxWidth); }
+    const WindowSizeGuard& getWindowGuard() const noexcept { return windowGuard; }
+
     bool isCanvasOpen() const noexcept { return canvasOpen; }
     const CanvasLayout& getLayout() const noexcept { return layout; }
     juce::Component& getSurface() noexcept { return surface; }
@@ -268,11 +315,18 @@ protected:
         CanvasEditor& editor;
     };
 
+    // Also looks at the displays: inside a host's window nothing tells the
+    // editor of a display change.
     class NoticePoll final : public juce::Timer
     {
     public:
         explicit NoticePoll (CanvasEditor& e) : editor (e) {}
-        void timerCallback() override { editor.updateHostNotice(); }
+
+        void timerCallback() override
+        {
+            editor.updateHostNotice();
+            editor.displaysChanged();
+        }
 
     private:
         CanvasEditor& editor;
@@ -323,8 +377,35 @@ protected:
     bool sizingFromCode = false;
     mutable detail::LiveResizeState liveResize;
     TimedCallback settleTimer;
+    juce::Array<juce::Rectangle<int>> limitAreas; // the displays' user areas maxWidth was taken from
+    WindowSizeGuard windowGuard;                  // last: it lets go of the window first
 
 private:
+    // maxWidth and the host limits from the displays now.
+    void takeDisplayLimits()
+    {
+        limitAreas.clearQuick();
+        for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+            limitAreas.add (display.userArea);
+
+        maxWidth = detail::maxCanvasWidth (layout, detail::largestArea (limitAreas));
+        updateHostLimits();
+    }
+
+    bool displaysDifferFromLimits() const
+    {
+        const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
+
+        if (displays.size() != limitAreas.size())
+            return true;
+
+        for (int i = 0; i < displays.size(); ++i)
+            if (displays.getReference (i).userArea != limitAreas.getReference (i))
+                return true;
+
+        return false;
+    }
+
     static bool mouseHeld()
     {
         return juce::ModifierKeys::getCurrentModifiersRealtime().testFlags (juce::ModifierKeys::allMouseButtonModifiers);

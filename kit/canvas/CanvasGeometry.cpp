@@ -92,6 +92,12 @@ CanvasHostLimits hostLimits (const CanvasLayout& layout, const CanvasPanel& pane
     return limits;
 }
 
+juce::Point<int> largestWindow (const CanvasLayout& layout, const CanvasPanel& panel, int maxWidth)
+{
+    const auto limits = hostLimits (layout, panel, std::max (maxWidth, layout.scaleLimitWidth()));
+    return { limits.maxWidth, limits.maxHeight };
+}
+
 juce::Rectangle<int> constrainWindow (const CanvasLayout& layout, const CanvasPanel& panel, int maxWidth,
                                       juce::Rectangle<int> proposed, DraggedEdges edges,
                                       bool sizingFromCode)

@@ -46,6 +46,11 @@ namespace detail
 
     CanvasHostLimits hostLimits (const CanvasLayout&, const CanvasPanel&, int maxWidth);
 
+    // The largest window the editor is ever drawn at: the size at the scale
+    // limit, or at maxWidth where that is wider. Code may size the editor
+    // beyond what the displays allow; nothing draws it larger than this.
+    juce::Point<int> largestWindow (const CanvasLayout&, const CanvasPanel&, int maxWidth);
+
     // Which edges a resize drags.
     struct DraggedEdges
     {

@@ -392,4 +392,49 @@ TEST_F (EditorWindowTest, RendersTheFace)
     }
 }
 
+// A host that sizes the editor itself, past its constrainer, beyond the
+// largest window (2430 x 783), as JUCE's VST3 wrapper passes its host's size
+// on: the face is laid out and drawn at its largest in the top-left corner,
+// on the background; back at a legal size it is drawn at that size.
+TEST_F (EditorWindowTest, BeyondItsLargestSizeTheFaceIsDrawnAtItsLargestInTheCorner)
+{
+    editor->setSize (2430, 783);
+    const auto largestScale = editor->getCanvasScale();
+
+    editor->setSize (3000, 1200);
+    EXPECT_FLOAT_EQ (editor->getCanvasScale(), largestScale);
+    pump (100);
+
+    const auto beyond = snapshot (*editor);
+    savePng (beyond, "editor-face-beyond-largest-3000x1200");
+    ASSERT_EQ (beyond.getWidth(), 3000);
+    ASSERT_EQ (beyond.getHeight(), 1200);
+
+    // The face lies within the largest window's area, its art reaching the
+    // margin on every side; beside and below it only the black background
+    // shows, and JUCE's resizer in the editor's own corner.
+    juce::Rectangle<int> resizer;
+    for (auto* child : editor->getChildren())
+        if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+            resizer = child->getBounds();
+    EXPECT_EQ (resizer.getBottomRight(), juce::Point<int> (3000, 1200));
+
+    const juce::Rectangle<int> outside[] = { { 2430, 0, 570, 1200 - resizer.getHeight() },
+                                             { 0, 783, 3000 - resizer.getWidth(), 417 } };
+    for (const auto& area : outside)
+        EXPECT_EQ (countPixels (beyond, juce::Colours::black, 3, area), area.getWidth() * area.getHeight())
+            << area.toString();
+
+    const auto margin = juce::roundToInt (50.0f * largestScale);
+    const auto art = juce::Rectangle<int> (2430, 783).reduced (margin + 2);
+    for (const auto& edge : { art.withWidth (1), art.withLeft (art.getRight() - 1), art.withHeight (1),
+                              art.withTop (art.getBottom() - 1) })
+        EXPECT_LT (countPixels (beyond, juce::Colours::black, 3, edge), edge.getWidth() * edge.getHeight())
+            << "art along " << edge.toString();
+
+    editor->setSize (1215, 392);
+    EXPECT_LT (editor->getCanvasScale(), largestScale);
+    EXPECT_EQ (snapshot (*editor).getWidth(), 1215);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "MessagePump.h"
 #include "PluginEditor.h"
 #include "StandaloneBridge.h"
+#include "TunerArt.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,36 @@ TEST_F (PluginEditorTest, ManyEditorsComeAndGoCleanly)
     c.reset();
     second.reset();
     b->tickNow();
+}
+
+// Editors opened one after another at a peak that leaves some LED strips as
+// they are share one cache entry per strip: none piles up with each editor.
+TEST_F (PluginEditorTest, EditorsAtAHighPeakAddNoCacheEntriesOfTheirOwn)
+{
+    juce::ImageCache::releaseUnusedImages(); // what earlier tests left behind
+
+    constexpr auto peak = 0.9f;
+    processor->tunerState.devLedBluePeak = peak;
+
+    for (int i = 0; i < 6; ++i)
+    {
+        auto editor = openEditor (*processor);
+        ASSERT_NE (editor, nullptr);
+    }
+    auto second = std::make_unique<VX750Processor>();
+    second->tunerState.devLedBluePeak = peak;
+    openEditor (*second).reset();
+
+    // With every editor closed only the cache holds the strips; the centre
+    // LED is never deepened.
+    for (int led = 0; led <= 20; ++led)
+    {
+        if (led == 10)
+            continue;
+
+        const auto strip = norvek::tuner::art::sharedDeepenedLedStrip (led, peak);
+        EXPECT_EQ (strip.getReferenceCount() - 1, 1) << "LED " << led;
+    }
 }
 
 // The host asks which parameter a control stands for.

@@ -303,5 +303,41 @@ TEST_F (TunerArtTest, DeepenedLedStripsAreSharedAndTheirPlainStripsNotKept)
     EXPECT_EQ (art::sharedDeepenedLedStrip (20, 1.0f).getPixelData(), art::ledStrip (20).getPixelData());
 }
 
+// How many entries of juce::ImageCache hold the image: every reference to
+// its pixels but the one passed in belongs to the cache, once nothing else
+// (no editor, no sheet) holds it.
+int cacheEntriesHolding (const juce::Image& image) { return image.getReferenceCount() - 1; }
+
+// Asked again and again for one LED and peak, the cache keeps one entry for
+// the strip, whether deepening changes it (an entry of its own) or leaves it
+// as it is (the plain strip's entry).
+TEST_F (TunerArtTest, ASharedStripTakesOneCacheEntryHoweverOftenItIsAskedFor)
+{
+    juce::ImageCache::releaseUnusedImages();
+
+    struct Case
+    {
+        int led;
+        float peak;
+    };
+    // Deepened at 0.57; left as they are at 1.0 (no strip is brighter); LED 9
+    // at 0.9 as an editor at that peak asks for it.
+    const Case cases[] = { { 0, 0.57f }, { 0, 1.0f }, { 20, 1.0f }, { 9, 0.9f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.led) + " at " + juce::String (c.peak));
+
+        for (int i = 0; i < 5; ++i)
+            art::sharedDeepenedLedStrip (c.led, c.peak);
+
+        const auto strip = art::sharedDeepenedLedStrip (c.led, c.peak);
+        EXPECT_EQ (cacheEntriesHolding (strip), 1);
+    }
+
+    // Left as it is, the strip is the plain one that ledStrip shares.
+    EXPECT_EQ (art::sharedDeepenedLedStrip (20, 1.0f).getPixelData(), art::ledStrip (20).getPixelData());
+}
+
 } // namespace
 } // namespace norvek::tuner

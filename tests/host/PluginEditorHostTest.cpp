@@ -6,6 +6,7 @@
 #include "HostedPlugin.h"
 #include "LoopWatchdog.h"
 #include "MessagePump.h"
+#include "NativeWindow.h"
 #include "WindowManagerAtoms.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,85 @@ TEST_P (EditorHostTest, OpensAtItsDefaultSizeResizesKeepingTheAspectAndOpensAgai
     EXPECT_NEAR (shown->editor->getHeight(), lastSize.getHeight(), 1);
     shown.reset();
 
+    plugin->releaseResources();
+}
+
+// The plug-in's own window: the innermost window inside the host's window
+// at the size of the plug-in's view (JUCE's VST3 and LV2 hostings embed the
+// view in windows of their own, which hold the plug-in's); null when none.
+void* pluginWindowIn (juce::Component& hostEditor)
+{
+    auto* peer = hostEditor.getPeer();
+    if (peer == nullptr)
+        return nullptr;
+
+    void* found = nullptr;
+    for (auto* window : uitest::windowsInside (peer->getNativeHandle()))
+    {
+        const auto size = uitest::nativeWindowSize (window);
+        if (size.has_value() && size->width == hostEditor.getWidth() && size->height == hostEditor.getHeight()
+            && uitest::windowsInside (window).empty())
+            found = window;
+    }
+    return found;
+}
+
+// The window system, or a host fitting the plug-in to its frame, resizes the
+// plug-in's own window. The host survives every size; one beyond the
+// editor's largest (2430 x 783) is brought back within it before it is
+// drawn, tiny ones are kept as they are; back at its size the view answers
+// the host as before.
+TEST_P (EditorHostTest, ThePluginsOwnWindowSurvivesAnySizeFromOutside)
+{
+    // JUCE's LV2 hosting sizes its own window after the plug-in's, so this
+    // host would draw the huge size itself (host.jalv_gui_resize runs the LV2
+    // plug-in in jalv's window instead).
+    if (GetParam() == Format::lv2)
+        GTEST_SKIP() << "the test host follows the plug-in's window size";
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    auto shown = open (*plugin);
+    ASSERT_NE (shown->editor, nullptr);
+
+    auto* window = pluginWindowIn (*shown->editor);
+    ASSERT_NE (window, nullptr);
+
+    struct Case
+    {
+        const char* what;
+        int width, height;
+        bool keptAsItIs;
+    };
+    const Case cases[] = {
+        { "huge", 30000, 30000, false }, { "too wide", 30000, 400, false }, { "too tall", 1000, 20000, false },
+        { "1 x 1", 1, 1, true },         { "10 x 10", 10, 10, true },
+    };
+
+    auto windowSizeIs = [&] (int width, int height)
+    {
+        const auto size = uitest::nativeWindowSize (window);
+        return size.has_value() && size->width == width && size->height == height;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (uitest::resizeNativeWindow (window, c.width, c.height));
+
+        // The plug-in takes the size in its own time, then draws at it.
+        const auto kept = c.keptAsItIs ? juce::Point<int> (c.width, c.height)
+                                       : juce::Point<int> (std::min (c.width, 2430), std::min (c.height, 783));
+        EXPECT_TRUE (pumpUntil ([&] { return windowSizeIs (kept.x, kept.y); }));
+        pump (200);
+
+        ASSERT_TRUE (uitest::resizeNativeWindow (window, 1215, 392));
+        EXPECT_TRUE (pumpUntil ([&] { return windowSizeIs (1215, 392); }));
+        pump (100);
+    }
+
+    EXPECT_EQ (shown->resizeTo (2430, 783), juce::Rectangle<int> (2430, 783));
+    shown.reset();
     plugin->releaseResources();
 }
 

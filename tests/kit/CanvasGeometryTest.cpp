@@ -103,6 +103,32 @@ TEST (CanvasGeometryTest, HostLimits)
     EXPECT_EQ (below.aspect, 0.0);
 }
 
+// The largest window the editor is drawn at is the scale limit's, with the
+// panel, whatever the displays allow; a wider maximum (a layout whose default
+// lies above its scale limit) widens it.
+TEST (CanvasGeometryTest, LargestWindow)
+{
+    const auto layout = canvasTestLayout();
+
+    struct Case
+    {
+        const char* what;
+        CanvasPanel panel;
+        int maxWidth;
+        juce::Point<int> expected;
+    };
+    const Case cases[] = {
+        { "a small display", noPanel, 1440, { 2430, 783 } },
+        { "not opened yet", noPanel, 0, { 2430, 783 } },
+        { "wider than the scale limit", noPanel, 3000, { 3000, layout.heightFor (3000) } },
+        { "a panel beside", { 0, 200, 900 }, 1440, { 2630, 900 } },
+        { "a panel below", { 1, 100, 0 }, 1440, { 2430, 883 } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (detail::largestWindow (layout, c.panel, c.maxWidth), c.expected) << c.what;
+}
+
 TEST (CanvasGeometryTest, ConstrainingProposedWindows)
 {
     const auto layout = canvasTestLayout();

@@ -448,6 +448,43 @@ TEST (StandaloneWindow, TheHintsFollowTheEditorsLimits)
     uitest::pumpPending();
 }
 
+// A display goes: the editor's limits follow the displays that are left, and
+// the window, which alone hears of the change, is brought within them. The
+// real tuner editor, opened with a 2560 x 1440 display beside the X server's
+// 1600 x 1200 screen.
+TEST (StandaloneWindow, IsBroughtWithinTheLimitsOfTheDisplaysLeftWhenOneGoes)
+{
+    uitest::DisplaysStandIn displays ({ { 1600, 0, 2560, 1440 } });
+
+    auto window = std::make_unique<juce::NorvekStandaloneWindow> (
+        "VX-750 Tuner", juce::Colours::black, std::make_unique<juce::StandalonePluginHolder> (nullptr, false));
+    ASSERT_NE (window->getEditor(), nullptr);
+    ASSERT_TRUE (settle (*window).has_value());
+
+    const auto& limits = *window->getEditor()->getConstrainer();
+    EXPECT_EQ (limits.getMaximumWidth(), 2430);
+    auto* handle = window->getPeer()->getNativeHandle();
+
+    window->getEditor()->setSize (2000, 645); // as the user's drag would
+    auto size = settle (*window);
+    ASSERT_TRUE (size.has_value());
+    EXPECT_EQ (size->window.getWidth(), 2000);
+
+    displays.keepOnly ({});
+    EXPECT_EQ (limits.getMaximumWidth(), 1600);
+    EXPECT_EQ (limits.getMaximumHeight(), 516);
+    size = settle (*window);
+    ASSERT_TRUE (size.has_value());
+    EXPECT_EQ (size->window.getWidth(), 1600);
+    EXPECT_EQ (size->window.getHeight(), 516);
+
+    const juce::Rectangle<int> hinted { 911, 294, 1600, 516 };
+    EXPECT_EQ (hintsAfterConfigureReply (handle, hinted), hinted);
+
+    window = nullptr;
+    uitest::pumpPending();
+}
+
 TEST (StandaloneWindow, AFrameOfAPeerWithoutFrameIsEmpty)
 {
     juce::NorvekStandaloneWindow::FrameConstrainer frame;

@@ -84,6 +84,41 @@ bool announceConfiguration (void* nativeHandle)
     return true;
 }
 
+namespace
+{
+
+void collectInside (Display* display, Window window, std::vector<void*>& out)
+{
+    Window root {}, parent {};
+    Window* children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return;
+
+    const std::vector<Window> inside (children, children + count);
+    if (children != nullptr)
+        XFree (children);
+
+    for (const auto child : inside)
+    {
+        out.push_back (reinterpret_cast<void*> (child));
+        collectInside (display, child, out);
+    }
+}
+
+} // namespace
+
+std::vector<void*> windowsInside (void* nativeHandle)
+{
+    std::vector<void*> found;
+
+    if (auto display = openDisplay())
+        collectInside (display.get(), windowOf (nativeHandle), found);
+
+    return found;
+}
+
 std::optional<SizeHints> readSizeHints (void* nativeHandle)
 {
     auto display = openDisplay();

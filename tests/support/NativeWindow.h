@@ -7,6 +7,7 @@
 // clash. Any thread; the functions return once the server has answered.
 
 #include <optional>
+#include <vector>
 
 namespace norvek::uitest
 {
@@ -36,6 +37,12 @@ bool resizeNativeWindow (void* nativeHandle, int width, int height);
 // JUCE writes its size hints as it handles one. False when the server cannot
 // be reached.
 bool announceConfiguration (void* nativeHandle);
+
+// The windows inside the window, every level down, each before the windows
+// inside it; empty when it has none or the server cannot be reached. A
+// plug-in's own window lies inside its host's, on the host's connection or
+// its own.
+std::vector<void*> windowsInside (void* nativeHandle);
 
 // The window's size hints; empty when it has none or the server cannot be reached.
 std::optional<SizeHints> readSizeHints (void* nativeHandle);

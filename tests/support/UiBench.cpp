@@ -16,6 +16,59 @@ bool pumpUntil (const std::function<bool()>& done, int timeoutMs) { return test:
 void pump (int ms) { test::runMessageLoopFor (ms); }
 
 //==============================================================================
+namespace
+{
+
+juce::Array<juce::Displays::Display>& displaysOfTheDesktop()
+{
+    // The list is public in JUCE's Displays; only the desktop's own copy is const.
+    return const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()).displays;
+}
+
+void tellEveryWindowTheDisplaysChanged()
+{
+    for (auto i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+        if (auto* peer = juce::ComponentPeer::getPeer (i))
+            peer->handleScreenSizeChange();
+}
+
+} // namespace
+
+DisplaysStandIn::DisplaysStandIn (const std::vector<juce::Rectangle<int>>& extraAreas)
+    : found (displaysOfTheDesktop())
+{
+    keepOnly (extraAreas);
+}
+
+DisplaysStandIn::~DisplaysStandIn()
+{
+    displaysOfTheDesktop() = found;
+    tellEveryWindowTheDisplaysChanged();
+}
+
+void DisplaysStandIn::keepOnly (const std::vector<juce::Rectangle<int>>& extraAreas)
+{
+    auto& displays = displaysOfTheDesktop();
+    displays.clearQuick();
+
+    if (! found.isEmpty())
+    {
+        displays.add (found.getFirst());
+
+        for (const auto& area : extraAreas)
+        {
+            auto extra = found.getFirst();
+            extra.isMain = false;
+            extra.totalArea = extra.userArea = area;
+            extra.topLeftPhysical = area.getTopLeft();
+            displays.add (extra);
+        }
+    }
+
+    tellEveryWindowTheDisplaysChanged();
+}
+
+//==============================================================================
 void TestWindow::Top::paint (juce::Graphics& g)
 {
     g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));

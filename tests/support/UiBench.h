@@ -84,6 +84,33 @@ private:
 };
 
 //==============================================================================
+// Displays.
+
+// Stands in for the displays JUCE found, as a display plugged in or removed
+// would change them, and tells every window on the desktop of the change the
+// way JUCE does when it finds one (ComponentPeer::handleScreenSizeChange).
+// The displays JUCE found come back, told the same way, when it goes.
+class DisplaysStandIn
+{
+public:
+    // The display JUCE found first (the X server's screen) with the given
+    // extra displays beside it, each a copy of it with its own area (total
+    // and user area alike).
+    explicit DisplaysStandIn (const std::vector<juce::Rectangle<int>>& extraAreas);
+    ~DisplaysStandIn();
+
+    DisplaysStandIn (const DisplaysStandIn&) = delete;
+    DisplaysStandIn& operator= (const DisplaysStandIn&) = delete;
+
+    // Keeps the first display and the given extra ones only, and tells the
+    // windows.
+    void keepOnly (const std::vector<juce::Rectangle<int>>& extraAreas);
+
+private:
+    juce::Array<juce::Displays::Display> found;
+};
+
+//==============================================================================
 // Finding components.
 
 // The component whose "test-id" property is `id`: the root itself or any
