@@ -17,6 +17,7 @@ McLeodPitchDetector::McLeodPitchDetector (int windowSize, float cutoffIn, float 
 {
     candidatePositions.reserve ((size_t) n);
     candidateValues.reserve ((size_t) n);
+    candidateLags.reserve ((size_t) n);
 }
 
 // The detector's inner loop: built twice, and the wider vectors are chosen at
@@ -60,6 +61,87 @@ void McLeodPitchDetector::computeNsdf (const float* x) noexcept
         const auto m = (float) ((squares[(size_t) len] - squares[0]) + (squares[(size_t) n] - squares[(size_t) tau]));
         nsdf[(size_t) tau] = 2.0f * sum / m;
     }
+}
+
+double McLeodPitchDetector::nsdfAt (const float* x, int tau) const noexcept
+{
+    const int len = n - tau;
+    double a = 0.0;
+    for (int j = 0; j < len; ++j)
+        a += (double) x[j] * (double) x[j + tau];
+
+    const double m = squares[(size_t) len] + (squares[(size_t) n] - squares[(size_t) tau]);
+    return m > 0.0 ? 2.0 * a / m : 0.0;
+}
+
+// Single precision resolves the NSDF near 1 only to some 1e-7. Where the
+// overlap is short and lies on a crest of the wave (a window of barely more
+// than one period), the NSDF stays that close to 1 over many lags, up to the
+// last: their float values differ by rounding alone, and the key maximum
+// lands on any of them, cents or tens of cents from the period and moved by
+// the slightest change to the window. So when other lags of the chosen
+// peak's lobe lie within rounding of it, the highest of them and its vertex
+// are found on the NSDF in double precision; a peak float resolves keeps its
+// parabola. Such ties are many only where the overlap is short, and with it
+// each lag's sum: their work is a few windows' length at most, and anything
+// beyond that keeps the float peak.
+float McLeodPitchDetector::settlePeak (const float* x, int lag, float position, bool& flat) const noexcept
+{
+    // Only an unrefined candidate sits exactly on its key maximum.
+    const float* d = nsdf.data();
+    flat = (float) lag == position && d[lag - 1] + d[lag + 1] - 2.0f * d[lag] == 0.0f;
+
+    // Some sixteen float steps below 1: more than the rounding of the short
+    // sums where the ties arise.
+    constexpr float tolerance = 1.0e-6f;
+    const float floor = d[lag] - tolerance;
+
+    int first = lag, last = lag;
+    while (first - 1 >= 1 && d[first - 1] > 0.0f)
+        --first;
+    while (last + 1 <= n - 2 && d[last + 1] > 0.0f)
+        ++last;
+
+    int ties = 0;
+    int64_t work = 0;
+    for (int k = first; k <= last; ++k)
+    {
+        if (d[k] >= floor)
+        {
+            ++ties;
+            work += n - k;
+        }
+    }
+
+    if (ties < 2 || work > 4 * (int64_t) n)
+        return position;
+
+    int best = lag;
+    double highest = nsdfAt (x, lag);
+    for (int k = first; k <= last; ++k)
+    {
+        if (k == lag || ! (d[k] >= floor))
+            continue;
+
+        const double v = nsdfAt (x, k);
+        if (v > highest)
+        {
+            best = k;
+            highest = v;
+        }
+    }
+
+    const double l = nsdfAt (x, best - 1);
+    const double r = nsdfAt (x, best + 1);
+    if (l > highest || r > highest)
+        return position;
+
+    const double den = l + r - 2.0 * highest;
+    flat = den == 0.0;
+    if (flat)
+        return (float) best;
+
+    return (float) std::clamp ((double) best + (l - r) / (2.0 * den), (double) best - 0.5, (double) best + 0.5);
 }
 
 // The parabola through three NSDF samples is biased wherever the peak spans
@@ -152,6 +234,7 @@ float McLeodPitchDetector::detect (const float* x) noexcept
     clarity = 0.0f;
     candidatePositions.clear();
     candidateValues.clear();
+    candidateLags.clear();
 
     computeNsdf (x);
 
@@ -249,6 +332,7 @@ float McLeodPitchDetector::detect (const float* x) noexcept
 
             candidatePositions.push_back (position);
             candidateValues.push_back (value);
+            candidateLags.push_back (k);
             highest = std::max (highest, value);
         }
     }
@@ -268,12 +352,8 @@ float McLeodPitchDetector::detect (const float* x) noexcept
     }
 
     // A flat-topped peak has no vertex to refine; it stays at its integer lag.
-    // Only an unrefined candidate sits exactly on its key maximum, so only
-    // then is the lag an index into the NSDF: rounding a refined position
-    // could step past the last lag.
-    float position = candidatePositions[chosen];
-    const auto whole = (int) position;
-    const bool flatTopped = (float) whole == position && d[whole - 1] + d[whole + 1] - 2.0f * d[whole] == 0.0f;
+    bool flatTopped = false;
+    float position = settlePeak (x, candidateLags[chosen], candidatePositions[chosen], flatTopped);
     if (! flatTopped)
         position = refinePeriod (x, position);
 

@@ -8,7 +8,9 @@ namespace norvek
 
 // McLeod pitch method: normalised square difference function, key maxima,
 // parabolic refinement and the first peak within `cutoff` of the highest;
-// the chosen peak's period is then fitted with a cosine on a tapered NSDF.
+// lags of the chosen peak that float rounding cannot tell apart are decided
+// in double precision, and its period is then fitted with a cosine on a
+// tapered NSDF.
 class McLeodPitchDetector
 {
 public:
@@ -29,6 +31,8 @@ public:
 
 private:
     void computeNsdf (const float* x) noexcept;
+    double nsdfAt (const float* x, int tau) const noexcept;
+    float settlePeak (const float* x, int lag, float position, bool& flat) const noexcept;
     float refinePeriod (const float* x, float position) const noexcept;
 
     int n;
@@ -36,6 +40,7 @@ private:
     std::vector<float> nsdf;
     std::vector<int32_t> keyMaxima;
     std::vector<float> candidatePositions, candidateValues;
+    std::vector<int32_t> candidateLags; // each candidate's key maximum
     std::vector<double> squares; // prefix sums of x^2
 };
 

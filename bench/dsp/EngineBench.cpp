@@ -1,6 +1,8 @@
 // Cost of the engine's two sides: one audio block through Tuner::process (its
 // level measure and ring) and the gate, and one detection window (decimation,
-// taking out the window's mean, and McLeod on 2048 samples).
+// taking out the window's mean, and McLeod on 2048 samples), also just above
+// the lowest pitch 192 kHz reads, where the detector decides its peak among
+// lags that float rounding cannot tell apart.
 
 #include "PitchAnalyzer.h"
 
@@ -14,11 +16,11 @@ namespace
 {
 constexpr double kRate = 48000.0;
 
-std::vector<float> sine (double hz, int n, float amplitude)
+std::vector<float> sine (double hz, int n, float amplitude, double rate = kRate, double phase = 0.0)
 {
     std::vector<float> x ((size_t) n);
     for (int i = 0; i < n; ++i)
-        x[(size_t) i] = amplitude * (float) std::sin (2.0 * M_PI * hz * i / kRate);
+        x[(size_t) i] = amplitude * (float) std::sin (2.0 * M_PI * hz * i / rate + phase);
     return x;
 }
 
@@ -66,6 +68,23 @@ void detectionWindow (benchmark::State& state)
     }
 }
 BENCHMARK (detectionWindow)->Unit (benchmark::kMillisecond);
+
+void detectionWindowNearLowestPitch (benchmark::State& state)
+{
+    constexpr double rate = 192000.0;
+    auto engine = std::make_unique<BenchEngine>();
+    engine->prepare (rate, 512);
+    // Cut on a crest: the NSDF's short overlap stays within rounding of 1
+    // over some dozens of lags.
+    const auto tone = sine (47.5, norvek::Tuner::kRingSize, 0.3f, rate, 0.5 * M_PI);
+
+    for (auto _ : state)
+    {
+        engine->loadWindow (tone);
+        benchmark::DoNotOptimize (engine->analyseIfReady());
+    }
+}
+BENCHMARK (detectionWindowNearLowestPitch)->Unit (benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -219,13 +219,16 @@ TEST (McLeodPitchDetector, ResultExactlyAtTheLowestPitchIsRejected)
     EXPECT_EQ (detector.getClarity(), clarity);
 }
 
-TEST (McLeodPitchDetector, FlatTopKeyMaximumIsTakenAtItsIntegerLag)
+TEST (McLeodPitchDetector, FlatTopInFloatIsDecidedInDoublePrecision)
 {
     // An impulse and, k lags later, three equal samples make the NSDF take one
     // value on lags k - 1, k and k + 1 (one lobe between zeroes). A small
     // sample at k - 1 adds to the normalisation of lags up to k - 1 only, which
     // puts lag k - 1 one float step below the other two: the peak at k then
-    // has l + r - 2c == 0 in float, and the parabola has no vertex.
+    // has l + r - 2c == 0 in float, and the float parabola has no vertex. In
+    // double precision lags k and k + 1 are exactly equal and k - 1 lies just
+    // below them: the vertex is halfway between k and k + 1. The clarity
+    // stays the float peak's.
     constexpr int k = 100;
     constexpr int p = 400;
     std::vector<float> x ((size_t) kN, 0.0f);
@@ -244,6 +247,94 @@ TEST (McLeodPitchDetector, FlatTopKeyMaximumIsTakenAtItsIntegerLag)
     ASSERT_EQ (l + r - 2.0f * c, 0.0f) << "the fixture no longer builds a flat-topped peak";
     ASSERT_GT (c, detector.smallCutoff);
 
-    EXPECT_EQ (f, 24000.0f / (float) k);
+    EXPECT_EQ (f, 24000.0f / ((float) k + 0.5f));
     EXPECT_EQ (detector.getClarity(), c);
+}
+
+TEST (McLeodPitchDetector, AWindowOfBarelyOnePeriodReadsItsPeriodWhereverTheWaveIsCut)
+{
+    // At 176.4 and 192 kHz the lowest notes leave an NSDF overlap of a few to
+    // a few dozen samples at their period. Cut on a crest or a trough, the
+    // overlap is nearly constant, and the NSDF stays within float rounding of
+    // 1 over many lags: the peak landed on any of them, cents off and moved by
+    // a constant of 1e-4 of the tone (what taking out a window's mean may
+    // leave). Decimated rates, as the detector sees them.
+    struct Case
+    {
+        double rate, hz;
+    };
+    const Case cases[] = { { 96000.0, 47.10 }, { 96000.0, 47.25 }, { 96000.0, 47.75 },
+                           { 88200.0, 43.20 }, { 88200.0, 43.75 } };
+    const double phases[] = { kTwoPi / 4.0, 3.0 * kTwoPi / 4.0, 0.0, 1.0 }; // crest, trough, between
+    constexpr double amplitude = 0.5;
+
+    for (const auto& c : cases)
+    {
+        McLeodPitchDetector detector (kN, 0.93f, 0.6f, 21.0f);
+        detector.rate = (float) c.rate;
+
+        for (const double phase : phases)
+        {
+            for (const double level : { 0.0, 1e-4 * amplitude, -1e-4 * amplitude })
+            {
+                SCOPED_TRACE (testing::Message() << c.hz << " Hz at " << c.rate << " Hz, phase " << phase << ", constant " << level);
+                std::vector<float> x ((size_t) kN);
+                for (int i = 0; i < kN; ++i)
+                    x[(size_t) i] = (float) (level + amplitude * std::sin (kTwoPi * c.hz * i / c.rate + phase));
+
+                const float f = detector.detect (x.data());
+                ASSERT_GT (f, 0.0f);
+                EXPECT_LE (std::abs (norvek::test::centsBetween (f, c.hz)), 0.05);
+            }
+        }
+    }
+}
+
+TEST (McLeodPitchDetector, JustAboveTheLowestPitchOfARateEveryWindowReadsWithinHalfACent)
+{
+    // Steady tones within a few hertz of the lowest pitch 176.4 and 192 kHz
+    // read, fed block by block as the tuner feeds the engine, clean and over
+    // a DC offset as large as the tone: every window's estimate, the ones
+    // whose mean is taken while no note is held yet and those taken over the
+    // held note's periods alike.
+    struct Case
+    {
+        double rate, hz;
+    };
+    const Case cases[] = { { 176400.0, 43.20 }, { 176400.0, 43.47 }, { 176400.0, 43.65 },
+                           { 192000.0, 47.00 }, { 192000.0, 47.35 }, { 192000.0, 47.53 } };
+    constexpr int block = 512;
+    constexpr float amplitude = 0.1f;
+
+    for (const auto& c : cases)
+    {
+        for (const float level : { 0.0f, amplitude })
+        {
+            SCOPED_TRACE (testing::Message() << c.hz << " Hz at " << c.rate << " Hz, offset " << level);
+            norvek::test::ProbeAnalyzer engine;
+            engine.prepare (c.rate, block);
+
+            int windows = 0;
+            double worst = 0.0;
+            const int blocks = (int) (1.2 * c.rate / block);
+            for (int b = 0; b < blocks; ++b)
+            {
+                auto x = norvek::test::sine (c.hz, c.rate, block, amplitude, 0.3, (int64_t) b * block);
+                for (auto& v : x)
+                    v += level;
+                engine.feedMono (x);
+
+                if (engine.analyse())
+                {
+                    ++windows;
+                    const float f = engine.lastEstimateHz();
+                    ASSERT_GT (f, 0.0f) << "window " << windows;
+                    worst = std::max (worst, std::abs (norvek::test::centsBetween (f, c.hz)));
+                }
+            }
+
+            EXPECT_GE (windows, 200);
+            EXPECT_LE (worst, 0.5);
+        }
+    }
 }
