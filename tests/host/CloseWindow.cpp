@@ -11,36 +11,12 @@
 // Usage: vx_close_window --prepare
 //        vx_close_window <title>; exit code 0 when a window was asked.
 
+#include "XlibHelpers.h"
+
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <string>
-
-namespace
-{
-// The window's title as bytes, whatever its encoding type (JUCE writes
-// WM_NAME as UTF8_STRING, which XFetchName does not return).
-std::string titleOf (Display* display, Window window)
-{
-    const Atom wmName = XInternAtom (display, "WM_NAME", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long length = 0, remaining = 0;
-    unsigned char* data = nullptr;
-
-    std::string title;
-    if (XGetWindowProperty (display, window, wmName, 0, 1024, False, AnyPropertyType, &type, &format, &length,
-                            &remaining, &data)
-            == Success
-        && data != nullptr)
-    {
-        if (format == 8)
-            title.assign (reinterpret_cast<const char*> (data), length);
-        XFree (data);
-    }
-    return title;
-}
-} // namespace
 
 int main (int argc, char** argv)
 {
@@ -78,7 +54,7 @@ int main (int argc, char** argv)
     {
         for (unsigned int i = 0; i < count; ++i)
         {
-            if (titleOf (display, children[i]) == argv[1])
+            if (norvek::x11::titleOf (display, children[i]) == argv[1])
             {
                 XEvent event {};
                 event.xclient.type = ClientMessage;

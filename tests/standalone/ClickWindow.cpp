@@ -9,6 +9,8 @@
 // Usage: vx_click_window <title> <x fraction> <y fraction> [<min width>x<min height>]
 // Exit code 0 once clicked; 1 when no such window showed; 2 on bad use.
 
+#include "XlibHelpers.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -21,28 +23,6 @@
 
 namespace
 {
-// The window's title as bytes, whatever its encoding type (JUCE writes
-// WM_NAME as UTF8_STRING, which XFetchName does not return).
-std::string titleOf (Display* display, Window window)
-{
-    const Atom wmName = XInternAtom (display, "WM_NAME", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long length = 0, remaining = 0;
-    unsigned char* data = nullptr;
-
-    std::string title;
-    if (XGetWindowProperty (display, window, wmName, 0, 1024, False, AnyPropertyType, &type, &format, &length,
-                            &remaining, &data)
-            == Success
-        && data != nullptr)
-    {
-        if (format == 8)
-            title.assign (reinterpret_cast<const char*> (data), length);
-        XFree (data);
-    }
-    return title;
-}
 
 struct Place
 {
@@ -72,7 +52,7 @@ std::optional<Place> find (Display* display, const std::string& title, Size mini
     {
         XWindowAttributes attributes {};
         if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable
-            || titleOf (display, children[i]) != title || attributes.width < minimum.width
+            || norvek::x11::titleOf (display, children[i]) != title || attributes.width < minimum.width
             || attributes.height < minimum.height)
             continue;
 

@@ -2,6 +2,8 @@
 
 #include "NativeWindow.h"
 
+#include "XlibHelpers.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -61,25 +63,9 @@ bool announceConfiguration (void* nativeHandle)
     if (display == nullptr)
         return false;
 
-    const auto window = windowOf (nativeHandle);
-    XWindowAttributes attributes {};
-    if (XGetWindowAttributes (display.get(), window, &attributes) == 0)
+    if (! x11::sendPresentGeometry (display.get(), windowOf (nativeHandle)))
         return false;
 
-    XEvent event {};
-    event.xconfigure.type = ConfigureNotify;
-    event.xconfigure.display = display.get();
-    event.xconfigure.event = window;
-    event.xconfigure.window = window;
-    event.xconfigure.x = attributes.x;
-    event.xconfigure.y = attributes.y;
-    event.xconfigure.width = attributes.width;
-    event.xconfigure.height = attributes.height;
-    event.xconfigure.border_width = attributes.border_width;
-    event.xconfigure.above = 0;
-    event.xconfigure.override_redirect = attributes.override_redirect;
-
-    XSendEvent (display.get(), window, False, StructureNotifyMask, &event);
     XSync (display.get(), False);
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "RefusingWindowManager.h"
 
+#include "XlibHelpers.h"
+
 #include <X11/Xlib.h>
 
 #include <map>
@@ -39,26 +41,7 @@ struct RefusingWindowManager::State
 
     std::map<Window, Refused> refused;
 
-    void answerWithPresentGeometry (Window window) const
-    {
-        XWindowAttributes attributes {};
-        if (XGetWindowAttributes (display, window, &attributes) == 0)
-            return;
-
-        XEvent event {};
-        event.xconfigure.type = ConfigureNotify;
-        event.xconfigure.display = display;
-        event.xconfigure.event = window;
-        event.xconfigure.window = window;
-        event.xconfigure.x = attributes.x;
-        event.xconfigure.y = attributes.y;
-        event.xconfigure.width = attributes.width;
-        event.xconfigure.height = attributes.height;
-        event.xconfigure.border_width = attributes.border_width;
-        event.xconfigure.above = 0;
-        event.xconfigure.override_redirect = False;
-        XSendEvent (display, window, False, StructureNotifyMask, &event);
-    }
+    void answerWithPresentGeometry (Window window) const { x11::sendPresentGeometry (display, window); }
 };
 
 RefusingWindowManager::RefusingWindowManager() : state (std::make_unique<State>())
