@@ -207,32 +207,53 @@ TEST_P (EditorHostTest, ThePluginsOwnWindowSurvivesAnySizeFromOutside)
     {
         const char* what;
         int width, height;
-        bool keptAsItIs;
     };
     const Case cases[] = {
-        { "huge", 30000, 30000, false }, { "too wide", 30000, 400, false }, { "too tall", 1000, 20000, false },
-        { "1 x 1", 1, 1, true },         { "10 x 10", 10, 10, true },
+        { "huge", 30000, 30000 }, { "too wide", 30000, 400 }, { "too tall", 1000, 20000 },
+        { "1 x 1", 1, 1 },        { "10 x 10", 10, 10 },
     };
 
-    auto windowSizeIs = [&] (int width, int height)
+    // Every size the window went through while waiting, for the message when
+    // it does not settle.
+    juce::StringArray seen;
+    const auto windowSizeIs = [&] (const std::function<bool (int, int)>& wanted)
     {
         const auto size = uitest::nativeWindowSize (window);
-        return size.has_value() && size->width == width && size->height == height;
+        const auto text = size.has_value() ? juce::String (size->width) + " x " + juce::String (size->height) : "none";
+        if (seen.isEmpty() || seen[seen.size() - 1] != text)
+            seen.add (text);
+        return size.has_value() && wanted (size->width, size->height);
     };
+    const auto withinLargest = [] (int w, int h) { return w <= 2430 && h <= 783; };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
+        seen.clear();
         ASSERT_TRUE (uitest::resizeNativeWindow (window, c.width, c.height));
 
-        // The plug-in takes the size in its own time, then draws at it.
-        const auto kept = c.keptAsItIs ? juce::Point<int> (c.width, c.height)
-                                       : juce::Point<int> (std::min (c.width, 2430), std::min (c.height, 783));
-        EXPECT_TRUE (pumpUntil ([&] { return windowSizeIs (kept.x, kept.y); }));
+        if (withinLargest (c.width, c.height))
+        {
+            // Taken as it is: nothing has answered before the next message.
+            EXPECT_TRUE (windowSizeIs ([&] (int w, int h) { return w == c.width && h == c.height; }))
+                << "sizes: " << seen.joinIntoString (", ");
+        }
+        else
+        {
+            // The plug-in brings the window back within its largest size, and
+            // this host fits the window to its own frame again (JUCE's X11
+            // embedding does, a moment later): whichever answers first, the
+            // window settles within the largest size.
+            EXPECT_TRUE (pumpUntil ([&] { return windowSizeIs (withinLargest); }))
+                << "sizes: " << seen.joinIntoString (", ");
+        }
         pump (200);
+        EXPECT_TRUE (windowSizeIs (withinLargest)) << "sizes: " << seen.joinIntoString (", ");
 
+        seen.clear();
         ASSERT_TRUE (uitest::resizeNativeWindow (window, 1215, 392));
-        EXPECT_TRUE (pumpUntil ([&] { return windowSizeIs (1215, 392); }));
+        EXPECT_TRUE (pumpUntil ([&] { return windowSizeIs ([] (int w, int h) { return w == 1215 && h == 392; }); }))
+            << "sizes: " << seen.joinIntoString (", ");
         pump (100);
     }
 
