@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The standalone application on JACK under full load: many starts and quits,
+# and many reopens of its audio device through the product's own paths, on
+# dummy JACK servers without real-time scheduling while a busy loop runs on
+# every core. Counts the runs that aborted (SIGABRT, "terminate called",
+# another fatal signal), hung, or opened no device.
+#
+# Starts: LOOPS loops in parallel, each on a JACK server and in a HOME of
+# its own (settings naming JACK), start the application, wait for its JACK
+# ports, let it run for 0 to 0.3 s and quit it with SIGTERM.
+# Reopens: LOOPS lanes in parallel run vx-reopen-stress in batches, each
+# reopen being the sample-rate pin or the audio settings card's Input row.
+#
+# Run by hand (a few minutes); it is no test with a time limit. It holds the
+# machine's JACK test lock while it runs, as the JACK tests do.
+# Usage: jack_stress.sh <build folder> [STARTS] [REOPENS]
+# Environment: VX_STRESS_LOOPS (5), VX_STRESS_RATE (48000),
+# VX_STRESS_PERIOD (256), VX_STRESS_BATCH (reopens per run, 50),
+# VX_STRESS_APP (the application to start; default: the build's).
+# Exit status 0 when nothing failed.
+set -euo pipefail
+
+build="$(cd "${1:-build}" && pwd)"
+starts="${2:-300}"
+reopens="${3:-300}"
+loops="${VX_STRESS_LOOPS:-5}"
+rate="${VX_STRESS_RATE:-48000}"
+period="${VX_STRESS_PERIOD:-256}"
+batch="${VX_STRESS_BATCH:-50}"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+app="${VX_STRESS_APP:-$build/VX750Tuner_artefacts/Release/Standalone/VX-750 Tuner}"
+reopener="$build/bench/standalone/vx-reopen-stress"
+for f in "$app" "$reopener"; do
+    [ -x "$f" ] || { echo "missing $f: build the project first" >&2; exit 1; }
+done
+
+source "$root/tests/host/host_env.sh"
+vx_tmp_begin
+# Sanitizer builds: the leak report at exit names only libraries loaded at
+# run time (see standalone_jack_test.sh).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+client="VX-750 Tuner"
+
+vx_start_xvfb 1600x1000x24
+vx_lock_jack
+
+# One dummy server per loop, each under a name of its own.
+servers=()
+for ((k = 0; k < loops; k++)); do
+    name="vx-stress-$$-$k"
+    jackd -n "$name" --no-realtime -d dummy -r "$rate" -p "$period" >"$VX_TMP/jackd-$k.log" 2>&1 &
+    vx_track $!
+    JACK_DEFAULT_SERVER="$name" timeout 30 jack_wait -w >/dev/null 2>&1 \
+        || vx_fail "the JACK dummy server $name did not start: $(cat "$VX_TMP/jackd-$k.log")"
+    servers+=("$name")
+done
+
+# Every core busy for the whole run.
+for _ in $(seq "$(nproc)"); do
+    (while :; do :; done) &
+    vx_track $!
+done
+
+# A HOME of its own per loop and phase, seeded to JACK.
+fresh_home() {
+    local home="$VX_TMP/home-$1"
+    rm -rf "$home"
+    mkdir -p "$home"
+    HOME="$home" vx_seed_jack_settings "$home/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
+    echo "$home"
+}
+
+# Classifies a finished run from its exit status and log: prints abort,
+# crash, or nothing.
+verdict() {
+    local status="$1" log="$2"
+    if [ "$status" = 134 ] || grep -q "terminate called" "$log"; then
+        echo abort
+    elif [ "$status" -gt 128 ] && [ "$status" != 143 ]; then
+        echo crash
+    fi
+}
+
+# Loop k: starts and quits the application n times; one result line a run.
+start_loop() {
+    local k="$1" n="$2" home log pid status opened verdict_text
+    home="$(fresh_home "start-$k")"
+    for ((i = 1; i <= n; i++)); do
+        log="$VX_TMP/start-$k-$i.log"
+        HOME="$home" JACK_DEFAULT_SERVER="${servers[$k]}" "$app" >"$log" 2>&1 &
+        pid=$!
+        opened=0
+        for _ in $(seq 300); do
+            if JACK_DEFAULT_SERVER="${servers[$k]}" timeout 10 jack_lsp 2>/dev/null | grep -qxF "$client:out_2"; then
+                opened=1
+                break
+            fi
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        [ "$opened" = 1 ] && sleep "0.$((RANDOM % 4))"
+        kill -TERM "$pid" 2>/dev/null || true
+        status=0
+        if ! timeout 20 tail --pid="$pid" -f /dev/null; then
+            kill -KILL "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+            echo "hang $log"
+            continue
+        fi
+        wait "$pid" || status=$?
+        verdict_text="$(verdict "$status" "$log")"
+        if [ -n "$verdict_text" ]; then
+            echo "$verdict_text $log"
+        elif [ "$opened" = 0 ]; then
+            echo "nodevice $log"
+        else
+            echo "ok"
+            rm -f "$log"
+        fi
+    done
+}
+
+# Lane k: runs vx-reopen-stress in batches until n reopens were asked for;
+# one result line a reopen done, one a run that failed.
+reopen_lane() {
+    local k="$1" n="$2" home log status count verdict_text asked
+    home="$(fresh_home "reopen-$k")"
+    while [ "$n" -gt 0 ]; do
+        asked=$((n < batch ? n : batch))
+        log="$VX_TMP/reopen-$k-$n.log"
+        status=0
+        HOME="$home" JACK_DEFAULT_SERVER="${servers[$k]}" timeout -k 5 300 "$reopener" "$asked" >"$log" 2>&1 || status=$?
+        count="$(sed -n 's/^reopens \([0-9]*\)$/\1/p' "$log" | tail -n 1)"
+        count="${count:-$(grep -c '^reopen ' "$log" || true)}"
+        for ((i = 0; i < count; i++)); do echo "reopen"; done
+        verdict_text="$(verdict "$status" "$log")"
+        if [ -n "$verdict_text" ]; then
+            echo "$verdict_text $log"
+        elif [ "$status" = 124 ] || [ "$status" = 137 ]; then
+            echo "hang $log"
+        elif [ "$status" != 0 ]; then
+            echo "failed($status) $log"
+        fi
+        n=$((n - (count > 0 ? count : asked)))
+    done
+}
+
+summary() {
+    local what="$1" file="$2" unit="$3"
+    local done aborts crashes hangs nodevice failed
+    done="$(grep -c "^$unit\$" "$file" || true)"
+    aborts="$(grep -c '^abort ' "$file" || true)"
+    crashes="$(grep -c '^crash ' "$file" || true)"
+    hangs="$(grep -c '^hang ' "$file" || true)"
+    nodevice="$(grep -c '^nodevice ' "$file" || true)"
+    failed="$(grep -c '^failed' "$file" || true)"
+    echo "$what: $done done; aborts $aborts, other crashes $crashes, hangs $hangs, no device $nodevice, other failures $failed"
+    grep -v "^$unit\$" "$file" | sed 's/^/  /' | head -n 20 || true
+    [ $((aborts + crashes + hangs + nodevice + failed)) = 0 ]
+}
+
+echo "$(nproc) busy loops; $loops loops on dummy servers at $rate Hz / $period frames without real-time scheduling"
+per=$(((starts + loops - 1) / loops))
+pids=()
+for ((k = 0; k < loops; k++)); do
+    start_loop "$k" "$per" >"$VX_TMP/starts-$k.txt" &
+    pids+=($!)
+done
+wait "${pids[@]}"
+cat "$VX_TMP"/starts-*.txt >"$VX_TMP/starts.txt"
+result=0
+summary "starts and quits" "$VX_TMP/starts.txt" ok || result=1
+
+per=$(((reopens + loops - 1) / loops))
+pids=()
+for ((k = 0; k < loops; k++)); do
+    reopen_lane "$k" "$per" >"$VX_TMP/reopens-$k.txt" &
+    pids+=($!)
+done
+wait "${pids[@]}"
+cat "$VX_TMP"/reopens-*.txt >"$VX_TMP/reopens.txt"
+summary "reopens" "$VX_TMP/reopens.txt" reopen || result=1
+
+# Logs of failed runs stay for a look.
+if [ "$result" != 0 ]; then
+    keep="$(mktemp -d "${TMPDIR:-/tmp}/vx-jack-stress.XXXXXX")"
+    cp "$VX_TMP"/*.log "$keep"/ 2>/dev/null || true
+    echo "logs kept in $keep"
+fi
+exit "$result"
