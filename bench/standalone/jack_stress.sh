@@ -16,6 +16,8 @@
 # Usage: jack_stress.sh <build folder> [STARTS] [REOPENS]
 # Environment: VX_STRESS_LOOPS (5), VX_STRESS_RATE (48000),
 # VX_STRESS_PERIOD (256), VX_STRESS_BATCH (reopens per run, 50),
+# VX_STRESS_BUSY (busy loops per core, 1), VX_STRESS_NICE (the niceness the
+# application runs at, 0: above it the busy loops preempt its threads more),
 # VX_STRESS_APP (the application to start; default: the build's).
 # Exit status 0 when nothing failed.
 set -euo pipefail
@@ -27,6 +29,8 @@ loops="${VX_STRESS_LOOPS:-5}"
 rate="${VX_STRESS_RATE:-48000}"
 period="${VX_STRESS_PERIOD:-256}"
 batch="${VX_STRESS_BATCH:-50}"
+busy="${VX_STRESS_BUSY:-1}"
+niceness="${VX_STRESS_NICE:-0}"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 app="${VX_STRESS_APP:-$build/VX750Tuner_artefacts/Release/Standalone/VX-750 Tuner}"
 reopener="$build/bench/standalone/vx-reopen-stress"
@@ -52,11 +56,14 @@ for ((k = 0; k < loops; k++)); do
     vx_track $!
     JACK_DEFAULT_SERVER="$name" timeout 30 jack_wait -w >/dev/null 2>&1 \
         || vx_fail "the JACK dummy server $name did not start: $(cat "$VX_TMP/jackd-$k.log")"
+    # A new server may fail the client after jack_wait's (it still tries to
+    # tell jack_wait, which has gone): let that be a client of the script's.
+    JACK_DEFAULT_SERVER="$name" timeout 10 jack_lsp >/dev/null 2>&1 || true
     servers+=("$name")
 done
 
 # Every core busy for the whole run.
-for _ in $(seq "$(nproc)"); do
+for _ in $(seq $(($(nproc) * busy))); do
     (while :; do :; done) &
     vx_track $!
 done
@@ -87,7 +94,7 @@ start_loop() {
     home="$(fresh_home "start-$k")"
     for ((i = 1; i <= n; i++)); do
         log="$VX_TMP/start-$k-$i.log"
-        HOME="$home" JACK_DEFAULT_SERVER="${servers[$k]}" "$app" >"$log" 2>&1 &
+        HOME="$home" JACK_DEFAULT_SERVER="${servers[$k]}" nice -n "$niceness" "$app" >"$log" 2>&1 &
         pid=$!
         opened=0
         for _ in $(seq 300); do
@@ -129,7 +136,7 @@ reopen_lane() {
         asked=$((n < batch ? n : batch))
         log="$VX_TMP/reopen-$k-$n.log"
         status=0
-        HOME="$home" JACK_DEFAULT_SERVER="${servers[$k]}" timeout -k 5 300 "$reopener" "$asked" >"$log" 2>&1 || status=$?
+        HOME="$home" JACK_DEFAULT_SERVER="${servers[$k]}" timeout -k 5 300 nice -n "$niceness" "$reopener" "$asked" >"$log" 2>&1 || status=$?
         count="$(sed -n 's/^reopens \([0-9]*\)$/\1/p' "$log" | tail -n 1)"
         count="${count:-$(grep -c '^reopen ' "$log" || true)}"
         for ((i = 0; i < count; i++)); do echo "reopen"; done
@@ -159,7 +166,7 @@ summary() {
     [ $((aborts + crashes + hangs + nodevice + failed)) = 0 ]
 }
 
-echo "$(nproc) busy loops; $loops loops on dummy servers at $rate Hz / $period frames without real-time scheduling"
+echo "$(($(nproc) * busy)) busy loops; $loops loops on dummy servers at $rate Hz / $period frames without real-time scheduling"
 per=$(((starts + loops - 1) / loops))
 pids=()
 for ((k = 0; k < loops; k++)); do
