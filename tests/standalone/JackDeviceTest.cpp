@@ -475,26 +475,18 @@ TEST_F (JackDevice, SurvivesReopeningWhileTheCallbackIsBusy)
 }
 
 //==============================================================================
-// A JACK server of the test's own, so that it can go away.
+// A JACK server of the test's own, so that it can go away. JACK keeps the
+// machine's running servers in a registry of a few entries: one that was
+// killed keeps its entry until a server of the same name starts and stops,
+// which the destructor does, and it leaves its clients' files in /dev/shm,
+// which the destructor removes.
 class OwnServer
 {
 public:
     OwnServer()
     {
         name = "vx-device-test-" + juce::String (::getpid()) + "-" + juce::String (++count);
-        const char* argv[] = { "jackd", "-n", name.toRawUTF8(), "--no-realtime", "-d", "dummy",
-                               "-r", "48000", "-p", "256", nullptr };
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-        started = posix_spawnp (&pid, "jackd", &actions, nullptr, const_cast<char**> (argv), environ) == 0;
-        posix_spawn_file_actions_destroy (&actions);
-
-        juce::ChildProcess wait;
-        started = started && wait.start (juce::StringArray { "jack_wait", "-w", "-s", name, "-t", "20" }, 0)
-                  && wait.waitForProcessToFinish (25000) && wait.getExitCode() == 0;
-
+        started = start();
         previous = std::getenv ("JACK_DEFAULT_SERVER") != nullptr ? std::getenv ("JACK_DEFAULT_SERVER") : "";
         ::setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
     }
@@ -502,6 +494,12 @@ public:
     ~OwnServer()
     {
         stop (SIGTERM);
+
+        if (killed && start())
+            stop (SIGTERM);
+
+        for (const auto& file : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false, "*_" + name + "_*"))
+            file.deleteFile();
 
         if (previous.isEmpty())
             ::unsetenv ("JACK_DEFAULT_SERVER");
@@ -518,13 +516,37 @@ public:
         int status = 0;
         ::waitpid (pid, &status, 0);
         pid = -1;
+        killed = killed || signal == SIGKILL;
     }
 
     bool started = false;
 
 private:
+    bool start()
+    {
+        const char* argv[] = { "jackd", "-n", name.toRawUTF8(), "--no-realtime", "-d", "dummy",
+                               "-r", "48000", "-p", "256", nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+        const auto spawned = posix_spawnp (&pid, "jackd", &actions, nullptr, const_cast<char**> (argv), environ) == 0;
+        posix_spawn_file_actions_destroy (&actions);
+
+        if (! spawned)
+        {
+            pid = -1;
+            return false;
+        }
+
+        juce::ChildProcess wait;
+        return wait.start (juce::StringArray { "jack_wait", "-w", "-s", name, "-t", "20" }, 0)
+               && wait.waitForProcessToFinish (25000) && wait.getExitCode() == 0;
+    }
+
     juce::String name, previous;
     pid_t pid = -1;
+    bool killed = false;
     static inline int count = 0;
 };
 
