@@ -1,13 +1,15 @@
-// Reopens the standalone application's audio device many times through the
-// product's own paths, in-process, on the device its settings name: the
-// sample-rate pin (the same device opened again) and the audio settings
-// card's "Input" row switched to "None" and back (the device closed and a
-// new one opened). Then quits through the application's own quit path.
-// Run by jack_stress.sh; prints "reopen <i>" after each and "reopens <n>"
-// at the end, and exits 0 when all were done, 2 when no device opened
-// within 30 s.
+// The standalone application itself, in-process, with a watch on its audio
+// device for jack_stress.sh. It prints "device open" once the device its
+// settings name has opened. With a count of reopens it then reopens the
+// device that many times through the product's own paths, the sample-rate
+// pin (the same device opened again) and the audio settings card's "Input"
+// row switched to "None" and back (the device closed and a new one opened),
+// printing "reopen <i>" after each and "reopens <n>" at the end, and quits
+// through the application's own quit path. With none it runs until it is
+// told to quit (SIGTERM takes the application's own path). Exits 0 when all
+// went well, 2 when no device opened within 30 s.
 //
-// Usage: vx-reopen-stress <reopens>
+// Usage: vx-reopen-stress [reopens]
 
 #include "StandaloneApp.h"
 
@@ -63,11 +65,17 @@ private:
             if (deviceOpen())
             {
                 started = true;
-                card = norvek::showAudioSettings (getWindow()->getEditor(), *manager(), cardOptions());
+                std::printf ("device open\n");
+                std::fflush (stdout);
+
+                if (wanted == 0)
+                    stopTimer();
+                else
+                    card = norvek::showAudioSettings (getWindow()->getEditor(), *manager(), cardOptions());
             }
             else if (juce::Time::getMillisecondCounter() - startedMs > 30000)
             {
-                finish ("no device opened", 2);
+                finish ("no device opened (" + deviceState() + ")", 2);
             }
 
             return;
@@ -90,6 +98,28 @@ private:
         ++done;
         std::printf ("reopen %d\n", done);
         std::fflush (stdout);
+    }
+
+    // What the device manager has, for a run that opened no device.
+    juce::String deviceState() const
+    {
+        auto* devices = manager();
+
+        if (devices == nullptr)
+            return "no device manager";
+
+        juce::String state = "driver " + devices->getCurrentAudioDeviceType();
+
+        if (auto* device = devices->getCurrentAudioDevice())
+            state << ", device " << device->getName() << (device->isOpen() ? " open" : " closed")
+                  << ", error \"" << device->getLastError() << "\"";
+        else
+            state << ", no device";
+
+        if (auto* type = devices->getCurrentDeviceTypeObject())
+            state << ", outputs {" << type->getDeviceNames (false).joinIntoString (",") << "}";
+
+        return state;
     }
 
     static norvek::AudioSettingsOptions cardOptions()
@@ -143,7 +173,7 @@ private:
         systemRequestedQuit();
     }
 
-    int wanted = 100;
+    int wanted = 0;
     int done = 0;
     bool started = false;
     juce::uint32 startedMs = 0;

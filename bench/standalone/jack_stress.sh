@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
 # The standalone application on JACK under full load: many starts and quits,
-# and many reopens of its audio device through the product's own paths, on
-# dummy JACK servers without real-time scheduling while a busy loop runs on
-# every core. Counts the runs that aborted (SIGABRT, "terminate called",
-# another fatal signal), hung, or opened no device.
+# and many reopens of its audio device through the product's own paths, on a
+# dummy JACK server without real-time scheduling while busy loops run on
+# every core. Counts the runs that aborted (SIGABRT, "terminate called"),
+# crashed otherwise, hung, or opened no device.
 #
-# Starts: LOOPS loops in parallel, each on a JACK server and in a HOME of
-# its own (settings naming JACK), start the application, wait for its JACK
-# ports, let it run for 0 to 0.3 s and quit it with SIGTERM.
-# Reopens: LOOPS lanes in parallel run vx-reopen-stress in batches, each
+# The application runs as vx-reopen-stress (the product's own application
+# class in-process, which says when its device has opened). Starts: LOOPS
+# loops in parallel, each in a HOME of its own (settings naming JACK), start
+# it, wait until its device has opened, let it run for 0 to 0.3 s and quit
+# it with SIGTERM. Reopens: LOOPS lanes in parallel run it in batches, each
 # reopen being the sample-rate pin or the audio settings card's Input row.
+# All share one server: JACK names a client's socket after the client alone,
+# so clients of one name on several servers at once would take each other's.
 #
 # Run by hand (a few minutes); it is no test with a time limit. It holds the
 # machine's JACK test lock while it runs, as the JACK tests do.
 # Usage: jack_stress.sh <build folder> [STARTS] [REOPENS]
 # Environment: VX_STRESS_LOOPS (5), VX_STRESS_RATE (48000),
-# VX_STRESS_PERIOD (256), VX_STRESS_BATCH (reopens per run, 50),
-# VX_STRESS_BUSY (busy loops per core, 1), VX_STRESS_NICE (the niceness the
-# application runs at, 0: above it the busy loops preempt its threads more),
-# VX_STRESS_APP (the application to start; default: the build's).
+# VX_STRESS_PERIOD (64), VX_STRESS_BATCH (reopens per run, 25),
+# VX_STRESS_BUSY (busy loops per core, 1).
 # Exit status 0 when nothing failed.
 set -euo pipefail
 
@@ -27,42 +28,26 @@ starts="${2:-300}"
 reopens="${3:-300}"
 loops="${VX_STRESS_LOOPS:-5}"
 rate="${VX_STRESS_RATE:-48000}"
-period="${VX_STRESS_PERIOD:-256}"
-batch="${VX_STRESS_BATCH:-50}"
+period="${VX_STRESS_PERIOD:-64}"
+batch="${VX_STRESS_BATCH:-25}"
 busy="${VX_STRESS_BUSY:-1}"
-niceness="${VX_STRESS_NICE:-0}"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-app="${VX_STRESS_APP:-$build/VX750Tuner_artefacts/Release/Standalone/VX-750 Tuner}"
-reopener="$build/bench/standalone/vx-reopen-stress"
-for f in "$app" "$reopener"; do
-    [ -x "$f" ] || { echo "missing $f: build the project first" >&2; exit 1; }
-done
+app="$build/bench/standalone/vx-reopen-stress"
+[ -x "$app" ] || { echo "missing $app: build the project first" >&2; exit 1; }
 
 source "$root/tests/host/host_env.sh"
 vx_tmp_begin
 # Sanitizer builds: the leak report at exit names only libraries loaded at
 # run time (see standalone_jack_test.sh).
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
-client="VX-750 Tuner"
 
 vx_start_xvfb 1600x1000x24
-vx_lock_jack
+vx_start_jack "$rate" "$period"
+# A new server may fail the client after jack_wait's (it still tries to
+# tell jack_wait, which has gone): let that be a client of the script's.
+timeout 10 jack_lsp >/dev/null 2>&1 || true
 
-# One dummy server per loop, each under a name of its own.
-servers=()
-for ((k = 0; k < loops; k++)); do
-    name="vx-stress-$$-$k"
-    jackd -n "$name" --no-realtime -d dummy -r "$rate" -p "$period" >"$VX_TMP/jackd-$k.log" 2>&1 &
-    vx_track $!
-    JACK_DEFAULT_SERVER="$name" timeout 30 jack_wait -w >/dev/null 2>&1 \
-        || vx_fail "the JACK dummy server $name did not start: $(cat "$VX_TMP/jackd-$k.log")"
-    # A new server may fail the client after jack_wait's (it still tries to
-    # tell jack_wait, which has gone): let that be a client of the script's.
-    JACK_DEFAULT_SERVER="$name" timeout 10 jack_lsp >/dev/null 2>&1 || true
-    servers+=("$name")
-done
-
-# Every core busy for the whole run.
+# Busy loops on every core for the whole run.
 for _ in $(seq $(($(nproc) * busy))); do
     (while :; do :; done) &
     vx_track $!
@@ -78,32 +63,35 @@ fresh_home() {
 }
 
 # Classifies a finished run from its exit status and log: prints abort,
-# crash, or nothing.
+# crash, hang, nodevice, failed(status) or nothing.
 verdict() {
     local status="$1" log="$2"
     if [ "$status" = 134 ] || grep -q "terminate called" "$log"; then
         echo abort
+    elif [ "$status" = 124 ] || [ "$status" = 137 ]; then
+        echo hang
     elif [ "$status" -gt 128 ] && [ "$status" != 143 ]; then
         echo crash
+    elif [ "$status" = 2 ]; then
+        echo nodevice
+    elif [ "$status" != 0 ]; then
+        echo "failed($status)"
     fi
 }
 
-# Loop k: starts and quits the application n times; one result line a run.
+# Loop k: starts and quits the application n times; one line a run.
 start_loop() {
-    local k="$1" n="$2" home log pid status opened verdict_text
+    local k="$1" n="$2" home log pid status opened result
     home="$(fresh_home "start-$k")"
     for ((i = 1; i <= n; i++)); do
         log="$VX_TMP/start-$k-$i.log"
-        HOME="$home" JACK_DEFAULT_SERVER="${servers[$k]}" nice -n "$niceness" "$app" >"$log" 2>&1 &
+        HOME="$home" "$app" >"$log" 2>&1 &
         pid=$!
         opened=0
-        for _ in $(seq 300); do
-            if JACK_DEFAULT_SERVER="${servers[$k]}" timeout 10 jack_lsp 2>/dev/null | grep -qxF "$client:out_2"; then
-                opened=1
-                break
-            fi
+        for _ in $(seq 600); do
+            grep -q "^device open" "$log" && { opened=1; break; }
             kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
+            sleep 0.05
         done
         [ "$opened" = 1 ] && sleep "0.$((RANDOM % 4))"
         kill -TERM "$pid" 2>/dev/null || true
@@ -115,38 +103,34 @@ start_loop() {
             continue
         fi
         wait "$pid" || status=$?
-        verdict_text="$(verdict "$status" "$log")"
-        if [ -n "$verdict_text" ]; then
-            echo "$verdict_text $log"
-        elif [ "$opened" = 0 ]; then
-            echo "nodevice $log"
+        result="$(verdict "$status" "$log")"
+        [ -z "$result" ] && [ "$opened" = 0 ] && result=nodevice
+        if [ -n "$result" ]; then
+            echo "$result $log"
         else
-            echo "ok"
+            echo ok
             rm -f "$log"
         fi
     done
 }
 
-# Lane k: runs vx-reopen-stress in batches until n reopens were asked for;
-# one result line a reopen done, one a run that failed.
+# Lane k: runs the application in batches until n reopens were asked for;
+# one line a reopen done, one a run that failed.
 reopen_lane() {
-    local k="$1" n="$2" home log status count verdict_text asked
+    local k="$1" n="$2" home log status count result asked
     home="$(fresh_home "reopen-$k")"
     while [ "$n" -gt 0 ]; do
         asked=$((n < batch ? n : batch))
         log="$VX_TMP/reopen-$k-$n.log"
         status=0
-        HOME="$home" JACK_DEFAULT_SERVER="${servers[$k]}" timeout -k 5 300 nice -n "$niceness" "$reopener" "$asked" >"$log" 2>&1 || status=$?
-        count="$(sed -n 's/^reopens \([0-9]*\)$/\1/p' "$log" | tail -n 1)"
-        count="${count:-$(grep -c '^reopen ' "$log" || true)}"
-        for ((i = 0; i < count; i++)); do echo "reopen"; done
-        verdict_text="$(verdict "$status" "$log")"
-        if [ -n "$verdict_text" ]; then
-            echo "$verdict_text $log"
-        elif [ "$status" = 124 ] || [ "$status" = 137 ]; then
-            echo "hang $log"
-        elif [ "$status" != 0 ]; then
-            echo "failed($status) $log"
+        HOME="$home" timeout -k 5 300 "$app" "$asked" >"$log" 2>&1 || status=$?
+        count="$(grep -c '^reopen ' "$log" || true)"
+        for ((i = 0; i < count; i++)); do echo reopen; done
+        result="$(verdict "$status" "$log")"
+        if [ -n "$result" ]; then
+            echo "$result $log"
+        else
+            rm -f "$log"
         fi
         n=$((n - (count > 0 ? count : asked)))
     done
@@ -166,7 +150,7 @@ summary() {
     [ $((aborts + crashes + hangs + nodevice + failed)) = 0 ]
 }
 
-echo "$(($(nproc) * busy)) busy loops; $loops loops on dummy servers at $rate Hz / $period frames without real-time scheduling"
+echo "$(($(nproc) * busy)) busy loops; $loops loops on a dummy server at $rate Hz / $period frames without real-time scheduling"
 per=$(((starts + loops - 1) / loops))
 pids=()
 for ((k = 0; k < loops; k++)); do
