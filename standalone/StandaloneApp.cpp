@@ -373,14 +373,13 @@ void NorvekStandaloneApp::initialise (const String&)
 
 void NorvekStandaloneApp::startAudio()
 {
-    audioStarted = true;
-
     if (auto* holder = window != nullptr ? window->getPluginHolder() : nullptr)
     {
         norvek::audioStart::openSavedDevice (*holder);
         norvek::pinSampleRate (holder->deviceManager, norvek::forcedSampleRate());
     }
 
+    audioStarted = true;
     norvek::StandaloneBridge::get().audioStarting = false;
 }
 
