@@ -68,9 +68,11 @@ verdict() {
     local status="$1" log="$2"
     if [ "$status" = 134 ] || grep -q "terminate called" "$log"; then
         echo abort
-    elif [ "$status" = 124 ] || [ "$status" = 137 ]; then
+    elif [ "$status" = 124 ] || [ "$status" = 137 ] || [ "$status" = 143 ]; then
+        # 143: still running 10 s after SIGTERM, the application's own
+        # watchdog ended it.
         echo hang
-    elif [ "$status" -gt 128 ] && [ "$status" != 143 ]; then
+    elif [ "$status" -gt 128 ]; then
         echo crash
     elif [ "$status" = 2 ]; then
         echo nodevice
@@ -85,6 +87,7 @@ start_loop() {
     home="$(fresh_home "start-$k")"
     for ((i = 1; i <= n; i++)); do
         log="$VX_TMP/start-$k-$i.log"
+        : >"$log"
         HOME="$home" "$app" >"$log" 2>&1 &
         pid=$!
         opened=0
