@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The standalone application on JACK under full load: many starts and quits,
-# and many reopens of its audio device through the product's own paths, on a
-# dummy JACK server without real-time scheduling while busy loops run on
+# and many reopens of its audio device through the product's own paths, on
+# dummy JACK servers without real-time scheduling while busy loops run on
 # every core. Counts the runs that aborted (SIGABRT, "terminate called"),
 # crashed otherwise, hung, or opened no device.
 #
@@ -11,16 +11,23 @@
 # it, wait until its device has opened, let it run for 0 to 0.3 s and quit
 # it with SIGTERM. Reopens: LOOPS lanes in parallel run it in batches, each
 # reopen being the sample-rate pin or the audio settings card's Input row.
-# All share one server: JACK names a client's socket after the client alone,
-# so clients of one name on several servers at once would take each other's.
+#
+# Each loop has a JACK server of its own, as parallel test runs do. JACK
+# names a client's socket after the client alone, so instances of one name
+# on several servers at once now and then take each other's socket and open
+# no device: those runs are counted apart and fail nothing. With
+# VX_STRESS_SERVERS=one all loops share one server instead, which names its
+# clients apart (the old code did not abort there in 600 runs).
 #
 # Run by hand (a few minutes); it is no test with a time limit. It holds the
-# machine's JACK test lock while it runs, as the JACK tests do.
+# machine's JACK test lock while it runs, as the JACK tests do: keep a run
+# under ten minutes. A run that hangs has its threads' stacks written beside
+# its log (with gdb); logs of failed runs are kept.
 # Usage: jack_stress.sh <build folder> [STARTS] [REOPENS]
 # Environment: VX_STRESS_LOOPS (5), VX_STRESS_RATE (48000),
 # VX_STRESS_PERIOD (64), VX_STRESS_BATCH (reopens per run, 25),
-# VX_STRESS_BUSY (busy loops per core, 1).
-# Exit status 0 when nothing failed.
+# VX_STRESS_BUSY (busy loops per core, 1), VX_STRESS_SERVERS (each, or one).
+# Exit status 0 when nothing aborted, crashed or hung.
 set -euo pipefail
 
 build="$(cd "${1:-build}" && pwd)"
@@ -31,6 +38,7 @@ rate="${VX_STRESS_RATE:-48000}"
 period="${VX_STRESS_PERIOD:-64}"
 batch="${VX_STRESS_BATCH:-25}"
 busy="${VX_STRESS_BUSY:-1}"
+shared="${VX_STRESS_SERVERS:-each}"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 app="$build/bench/standalone/vx-reopen-stress"
 [ -x "$app" ] || { echo "missing $app: build the project first" >&2; exit 1; }
@@ -42,10 +50,27 @@ vx_tmp_begin
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 
 vx_start_xvfb 1600x1000x24
-vx_start_jack "$rate" "$period"
-# A new server may fail the client after jack_wait's (it still tries to
-# tell jack_wait, which has gone): let that be a client of the script's.
-timeout 10 jack_lsp >/dev/null 2>&1 || true
+vx_lock_jack
+
+# The servers, each under a name of its own.
+servers=()
+count=$loops
+[ "$shared" = one ] && count=1
+for ((k = 0; k < count; k++)); do
+    name="vx-stress-$$-$k"
+    jackd -n "$name" --no-realtime -d dummy -r "$rate" -p "$period" >"$VX_TMP/jackd-$k.log" 2>&1 &
+    vx_track $!
+    JACK_DEFAULT_SERVER="$name" timeout 30 jack_wait -w >/dev/null 2>&1 \
+        || vx_fail "the JACK dummy server $name did not start: $(cat "$VX_TMP/jackd-$k.log")"
+    # A new server may fail the client after jack_wait's (it still tries to
+    # tell jack_wait, which has gone): let that be a client of the script's.
+    JACK_DEFAULT_SERVER="$name" timeout 10 jack_lsp >/dev/null 2>&1 || true
+    servers+=("$name")
+done
+
+server_of() {
+    echo "${servers[$(($1 % ${#servers[@]}))]}"
+}
 
 # Busy loops on every core for the whole run.
 for _ in $(seq $(($(nproc) * busy))); do
@@ -62,13 +87,20 @@ fresh_home() {
     echo "$home"
 }
 
+# Writes the threads' stacks of a run that hangs beside its log (when gdb
+# is there), before it is killed.
+dump_stacks() {
+    command -v gdb >/dev/null 2>&1 || return 0
+    timeout 60 gdb -p "$1" -batch -ex "thread apply all bt" >"$2.stacks" 2>&1 || true
+}
+
 # Classifies a finished run from its exit status and log: prints abort,
 # crash, hang, nodevice, failed(status) or nothing.
 verdict() {
     local status="$1" log="$2"
     if [ "$status" = 134 ] || grep -q "terminate called" "$log"; then
         echo abort
-    elif [ "$status" = 124 ] || [ "$status" = 137 ] || [ "$status" = 143 ]; then
+    elif [ "$status" = 137 ] || [ "$status" = 143 ]; then
         # 143: still running 10 s after SIGTERM, the application's own
         # watchdog ended it.
         echo hang
@@ -88,7 +120,7 @@ start_loop() {
     for ((i = 1; i <= n; i++)); do
         log="$VX_TMP/start-$k-$i.log"
         : >"$log"
-        HOME="$home" "$app" >"$log" 2>&1 &
+        HOME="$home" JACK_DEFAULT_SERVER="$(server_of "$k")" "$app" >"$log" 2>&1 &
         pid=$!
         opened=0
         for _ in $(seq 600); do
@@ -100,6 +132,7 @@ start_loop() {
         kill -TERM "$pid" 2>/dev/null || true
         status=0
         if ! timeout 20 tail --pid="$pid" -f /dev/null; then
+            dump_stacks "$pid" "$log"
             kill -KILL "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
             echo "hang $log"
@@ -120,13 +153,19 @@ start_loop() {
 # Lane k: runs the application in batches until n reopens were asked for;
 # one line a reopen done, one a run that failed.
 reopen_lane() {
-    local k="$1" n="$2" home log status count result asked
+    local k="$1" n="$2" home log status count result asked pid
     home="$(fresh_home "reopen-$k")"
     while [ "$n" -gt 0 ]; do
         asked=$((n < batch ? n : batch))
         log="$VX_TMP/reopen-$k-$n.log"
         status=0
-        HOME="$home" timeout -k 5 300 "$app" "$asked" >"$log" 2>&1 || status=$?
+        HOME="$home" JACK_DEFAULT_SERVER="$(server_of "$k")" "$app" "$asked" >"$log" 2>&1 &
+        pid=$!
+        if ! timeout 300 tail --pid="$pid" -f /dev/null; then
+            dump_stacks "$pid" "$log"
+            kill -KILL "$pid" 2>/dev/null || true
+        fi
+        wait "$pid" || status=$?
         count="$(grep -c '^reopen ' "$log" || true)"
         for ((i = 0; i < count; i++)); do echo reopen; done
         result="$(verdict "$status" "$log")"
@@ -139,6 +178,8 @@ reopen_lane() {
     done
 }
 
+# Prints the counts; fails on aborts, crashes and hangs (and, on one shared
+# server, on runs that opened no device or failed otherwise).
 summary() {
     local what="$1" file="$2" unit="$3"
     local done aborts crashes hangs nodevice failed
@@ -150,10 +191,10 @@ summary() {
     failed="$(grep -c '^failed' "$file" || true)"
     echo "$what: $done done; aborts $aborts, other crashes $crashes, hangs $hangs, no device $nodevice, other failures $failed"
     grep -v "^$unit\$" "$file" | sed 's/^/  /' | head -n 20 || true
-    [ $((aborts + crashes + hangs + nodevice + failed)) = 0 ]
+    [ $((aborts + crashes + hangs)) = 0 ] && { [ "$shared" != one ] || [ $((nodevice + failed)) = 0 ]; }
 }
 
-echo "$(($(nproc) * busy)) busy loops; $loops loops on a dummy server at $rate Hz / $period frames without real-time scheduling"
+echo "$(($(nproc) * busy)) busy loops; $loops loops on ${#servers[@]} dummy server(s) at $rate Hz / $period frames without real-time scheduling"
 per=$(((starts + loops - 1) / loops))
 pids=()
 for ((k = 0; k < loops; k++)); do
@@ -175,10 +216,11 @@ wait "${pids[@]}"
 cat "$VX_TMP"/reopens-*.txt >"$VX_TMP/reopens.txt"
 summary "reopens" "$VX_TMP/reopens.txt" reopen || result=1
 
-# Logs of failed runs stay for a look.
-if [ "$result" != 0 ]; then
+# Logs of runs that did not go well stay for a look.
+if grep -qv '^\(ok\|reopen\)$' "$VX_TMP/starts.txt" "$VX_TMP/reopens.txt"; then
     keep="$(mktemp -d "${TMPDIR:-/tmp}/vx-jack-stress.XXXXXX")"
     cp "$VX_TMP"/*.log "$keep"/ 2>/dev/null || true
+    cp "$VX_TMP"/*.stacks "$keep"/ 2>/dev/null || true
     echo "logs kept in $keep"
 fi
 exit "$result"
