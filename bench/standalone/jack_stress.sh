@@ -26,7 +26,9 @@
 # Usage: jack_stress.sh <build folder> [STARTS] [REOPENS]
 # Environment: VX_STRESS_LOOPS (5), VX_STRESS_RATE (48000),
 # VX_STRESS_PERIOD (64), VX_STRESS_BATCH (reopens per run, 25),
-# VX_STRESS_BUSY (busy loops per core, 1), VX_STRESS_SERVERS (each, or one).
+# VX_STRESS_BUSY (busy loops per core, 1), VX_STRESS_SERVERS (each, or one),
+# VX_STRESS_CHURN (1: a client of the script's opens and closes on every
+# server all the time; 0: none).
 # Exit status 0 when nothing aborted, crashed or hung.
 set -euo pipefail
 
@@ -39,6 +41,7 @@ period="${VX_STRESS_PERIOD:-64}"
 batch="${VX_STRESS_BATCH:-25}"
 busy="${VX_STRESS_BUSY:-1}"
 shared="${VX_STRESS_SERVERS:-each}"
+churn="${VX_STRESS_CHURN:-1}"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 app="$build/bench/standalone/vx-reopen-stress"
 [ -x "$app" ] || { echo "missing $app: build the project first" >&2; exit 1; }
@@ -71,6 +74,15 @@ done
 server_of() {
     echo "${servers[$(($1 % ${#servers[@]}))]}"
 }
+
+# Clients coming and going on every server, as a patchbay that polls the
+# graph makes them: each one changes the graph the server runs.
+if [ "$churn" = 1 ]; then
+    for name in "${servers[@]}"; do
+        (while :; do JACK_DEFAULT_SERVER="$name" timeout 10 jack_lsp >/dev/null 2>&1 || true; done) &
+        vx_track $!
+    done
+fi
 
 # Busy loops on every core for the whole run.
 for _ in $(seq $(($(nproc) * busy))); do
