@@ -162,12 +162,13 @@ start_loop() {
     done
 }
 
-# Lane k: runs the application in batches until n reopens were asked for;
-# one line a reopen done, one a run that failed.
+# Lane k: runs the application in batches until n reopens were done (or
+# five runs in a row did none); one line a reopen done, one a run that
+# failed.
 reopen_lane() {
-    local k="$1" n="$2" home log status count result asked pid
+    local k="$1" n="$2" home log status count result asked pid idle=0
     home="$(fresh_home "reopen-$k")"
-    while [ "$n" -gt 0 ]; do
+    while [ "$n" -gt 0 ] && [ "$idle" -lt 5 ]; do
         asked=$((n < batch ? n : batch))
         log="$VX_TMP/reopen-$k-$n.log"
         status=0
@@ -186,7 +187,8 @@ reopen_lane() {
         else
             rm -f "$log"
         fi
-        n=$((n - (count > 0 ? count : asked)))
+        n=$((n - count))
+        if [ "$count" = 0 ]; then idle=$((idle + 1)); else idle=0; fi
     done
 }
 
