@@ -335,6 +335,61 @@ TEST_F (AppOnJack, TheInputsConnectionDecidesTheWarning)
     EXPECT_TRUE (uitest::pumpUntil ([&] { return ! warning->isVisible(); }, 1000));
 }
 
+// The audio settings card on the JACK driver: the server's one rate and one
+// buffer size, and the Input row closing the device and opening it again.
+TEST_F (AppOnJack, TheAudioSettingsCardDrivesTheJackDevice)
+{
+    ASSERT_TRUE (showAudioSettings (window().getEditor()));
+    AudioSettingsCard* card = nullptr;
+    ASSERT_TRUE (uitest::pumpUntil ([&]
+    {
+        card = dynamic_cast<AudioSettingsCard*> (uitest::findByTestId (window(), "audio-settings"));
+        return card != nullptr;
+    }, 1000));
+
+    const auto row = [&card] (const juce::String& label) -> const SettingsSwitch*
+    {
+        for (const auto& r : card->getRows())
+            if (r->getSetting().label == label)
+                return &r->getSetting();
+
+        return nullptr;
+    };
+
+    auto& devices = window().getPluginHolder()->deviceManager;
+    const auto* rate = row ("Sample rate");
+    const auto* size = row ("Buffer size");
+    ASSERT_NE (rate, nullptr);
+    ASSERT_NE (size, nullptr);
+    EXPECT_EQ (rate->choices, juce::StringArray ("48000 Hz"));
+    EXPECT_EQ (rate->selected(), 0);
+    ASSERT_EQ (size->choices.size(), 1);
+    EXPECT_TRUE (size->choices[0].startsWith ("512 samples")) << size->choices[0];
+    EXPECT_EQ (size->selected(), 0);
+
+    const auto* input = row ("Input");
+    ASSERT_NE (input, nullptr);
+    ASSERT_TRUE (input->choices.contains ("system")) << input->choices.joinIntoString (",");
+    ASSERT_TRUE (input->choices.contains ("None"));
+
+    input->select (input->choices.indexOf ("None"));
+    ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
+    EXPECT_TRUE (devices.getCurrentAudioDevice()->isOpen());
+    EXPECT_TRUE (devices.getCurrentAudioDevice()->getActiveInputChannels().isZero());
+    EXPECT_TRUE (watch->connections (client + ":in_1").isEmpty());
+
+    // The card rebuilds its rows on the change.
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return row ("Input") != nullptr && row ("Input")->selected() == row ("Input")->choices.indexOf ("None"); }, 2000));
+    input = row ("Input");
+    input->select (input->choices.indexOf ("system"));
+    ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (devices.getCurrentAudioDevice()->getActiveInputChannels().countNumberOfSetBits(), 1);
+    EXPECT_EQ (watch->connections (client + ":in_1"), juce::StringArray ("system:capture_1"));
+
+    card->onClose();
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return uitest::findByTestId (window(), "audio-settings") == nullptr; }, 1000));
+}
+
 // Runs last: the application shuts down (in TearDownTestSuite) with the card
 // still open over the face, as when the user quits from there.
 TEST_F (AppOnJack, ZzQuitsWithTheCardOpen)
