@@ -12,12 +12,14 @@
 # it with SIGTERM. Reopens: LOOPS lanes in parallel run it in batches, each
 # reopen being the sample-rate pin or the audio settings card's Input row.
 #
-# Each loop has a JACK server of its own, as parallel test runs do. JACK
-# names a client's socket after the client alone, so instances of one name
-# on several servers at once now and then take each other's socket and open
-# no device: those runs are counted apart and fail nothing. With
-# VX_STRESS_SERVERS=one all loops share one server instead, which names its
-# clients apart (the old code did not abort there in 600 runs).
+# Each loop has a JACK server of its own, as parallel test runs do, in a
+# /dev/shm of its own (a user and mount namespace, unshare): JACK names a
+# client's socket after the client alone and keeps its registry of servers
+# there, so instances of one name on several servers at once would take each
+# other's socket and open no device, which says nothing of the application.
+# Where namespaces are not allowed, the loops share one server instead (on
+# which the code before the device change did not abort in 600 runs);
+# VX_STRESS_SERVERS=one asks for that.
 #
 # Run by hand (a few minutes); it is no test with a time limit. It holds the
 # machine's JACK test lock while it runs, as the JACK tests do: keep a run
@@ -47,48 +49,24 @@ app="$build/bench/standalone/vx-reopen-stress"
 [ -x "$app" ] || { echo "missing $app: build the project first" >&2; exit 1; }
 
 source "$root/tests/host/host_env.sh"
-vx_tmp_begin
-# Sanitizer builds: the leak report at exit names only libraries loaded at
-# run time (see standalone_jack_test.sh).
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 
-vx_start_xvfb 1600x1000x24
-vx_lock_jack
-
-# The servers, each under a name of its own.
-servers=()
-count=$loops
-[ "$shared" = one ] && count=1
-for ((k = 0; k < count; k++)); do
-    name="vx-stress-$$-$k"
-    jackd -n "$name" --no-realtime -d dummy -r "$rate" -p "$period" >"$VX_TMP/jackd-$k.log" 2>&1 &
+# A JACK dummy server under the name given, and (with churn) a client of the
+# script's opening and closing on it all the time, as a patchbay polling the
+# graph does: each one changes the graph the server runs.
+serve() {
+    local name="$1" log="$VX_TMP/jackd-$1.log"
+    jackd -n "$name" --no-realtime -d dummy -r "$rate" -p "$period" >"$log" 2>&1 &
     vx_track $!
     JACK_DEFAULT_SERVER="$name" timeout 30 jack_wait -w >/dev/null 2>&1 \
-        || vx_fail "the JACK dummy server $name did not start: $(cat "$VX_TMP/jackd-$k.log")"
+        || vx_fail "the JACK dummy server $name did not start: $(cat "$log")"
     # A new server may fail the client after jack_wait's (it still tries to
     # tell jack_wait, which has gone): let that be a client of the script's.
-    JACK_DEFAULT_SERVER="$name" timeout 10 jack_lsp >/dev/null 2>&1 || true
-    servers+=("$name")
-done
-
-server_of() {
-    echo "${servers[$(($1 % ${#servers[@]}))]}"
-}
-
-# Clients coming and going on every server, as a patchbay that polls the
-# graph makes them: each one changes the graph the server runs.
-if [ "$churn" = 1 ]; then
-    for name in "${servers[@]}"; do
-        (while :; do JACK_DEFAULT_SERVER="$name" timeout 10 jack_lsp >/dev/null 2>&1 || true; done) &
+    JACK_DEFAULT_SERVER="$name" timeout 10 jack_wait -c -n vx-warm >/dev/null 2>&1 || true
+    if [ "$churn" = 1 ]; then
+        (while :; do JACK_DEFAULT_SERVER="$name" timeout 10 jack_wait -c -n vx-churn >/dev/null 2>&1 || true; done) &
         vx_track $!
-    done
-fi
-
-# Busy loops on every core for the whole run.
-for _ in $(seq $(($(nproc) * busy))); do
-    (while :; do :; done) &
-    vx_track $!
-done
+    fi
+}
 
 # A HOME of its own per loop and phase, seeded to JACK.
 fresh_home() {
@@ -132,7 +110,7 @@ start_loop() {
     for ((i = 1; i <= n; i++)); do
         log="$VX_TMP/start-$k-$i.log"
         : >"$log"
-        HOME="$home" JACK_DEFAULT_SERVER="$(server_of "$k")" "$app" >"$log" 2>&1 &
+        HOME="$home" "$app" >"$log" 2>&1 &
         pid=$!
         opened=0
         for _ in $(seq 600); do
@@ -143,6 +121,8 @@ start_loop() {
         [ "$opened" = 1 ] && sleep "0.$((RANDOM % 4))"
         kill -TERM "$pid" 2>/dev/null || true
         status=0
+        # Its own watchdog ends it 10 s after the signal: look at it before.
+        timeout 8 tail --pid="$pid" -f /dev/null || dump_stacks "$pid" "$log"
         if ! timeout 20 tail --pid="$pid" -f /dev/null; then
             dump_stacks "$pid" "$log"
             kill -KILL "$pid" 2>/dev/null || true
@@ -172,7 +152,7 @@ reopen_lane() {
         asked=$((n < batch ? n : batch))
         log="$VX_TMP/reopen-$k-$n.log"
         status=0
-        HOME="$home" JACK_DEFAULT_SERVER="$(server_of "$k")" "$app" "$asked" >"$log" 2>&1 &
+        HOME="$home" "$app" "$asked" >"$log" 2>&1 &
         pid=$!
         if ! timeout 300 tail --pid="$pid" -f /dev/null; then
             dump_stacks "$pid" "$log"
@@ -192,8 +172,7 @@ reopen_lane() {
     done
 }
 
-# Prints the counts; fails on aborts, crashes and hangs (and, on one shared
-# server, on runs that opened no device or failed otherwise).
+# Prints the counts; fails on any run that did not go well.
 summary() {
     local what="$1" file="$2" unit="$3"
     local done aborts crashes hangs nodevice failed
@@ -205,14 +184,62 @@ summary() {
     failed="$(grep -c '^failed' "$file" || true)"
     echo "$what: $done done; aborts $aborts, other crashes $crashes, hangs $hangs, no device $nodevice, other failures $failed"
     grep -v "^$unit\$" "$file" | sed 's/^/  /' | head -n 20 || true
-    [ $((aborts + crashes + hangs)) = 0 ] && { [ "$shared" != one ] || [ $((nodevice + failed)) = 0 ]; }
+    [ $((aborts + crashes + hangs + nodevice + failed)) = 0 ]
 }
 
-echo "$(($(nproc) * busy)) busy loops; $loops loops on ${#servers[@]} dummy server(s) at $rate Hz / $period frames without real-time scheduling"
+# A lane, run as this script again inside a namespace of its own: mounts its
+# /dev/shm, starts its server and runs its loop.
+if [ -n "${VX_STRESS_LANE:-}" ]; then
+    read -r kind k n <<<"$VX_STRESS_LANE"
+    VX_PIDS=()
+    trap 'for p in "${VX_PIDS[@]}"; do kill -KILL "$p" 2>/dev/null || true; done' EXIT
+    mount -t tmpfs -o size=256m vx-shm /dev/shm
+    export JACK_DEFAULT_SERVER="vx-stress-$k"
+    serve "$JACK_DEFAULT_SERVER"
+    "$kind" "$k" "$n"
+    exit 0
+fi
+
+vx_tmp_begin
+export VX_TMP
+# Sanitizer builds: the leak report at exit names only libraries loaded at
+# run time (see standalone_jack_test.sh).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+
+vx_start_xvfb 1600x1000x24
+vx_lock_jack
+
+isolated=0
+if [ "$shared" = each ] && unshare --user --map-root-user --mount --propagation private true 2>/dev/null; then
+    isolated=1
+else
+    export JACK_DEFAULT_SERVER="vx-stress-$$"
+    serve "$JACK_DEFAULT_SERVER"
+fi
+
+# Runs KIND (start_loop or reopen_lane) for loop k and n runs or reopens.
+lane() {
+    if [ "$isolated" = 1 ]; then
+        VX_STRESS_LANE="$1 $2 $3" unshare --user --map-root-user --mount --propagation private \
+            bash "$0" "$build" || echo "failed(lane) $1 $2"
+    else
+        "$1" "$2" "$3"
+    fi
+}
+
+# Busy loops on every core for the whole run.
+for _ in $(seq $(($(nproc) * busy))); do
+    (while :; do :; done) &
+    vx_track $!
+done
+
+where="one dummy server"
+[ "$isolated" = 1 ] && where="a dummy server each (in a /dev/shm of its own)"
+echo "$(($(nproc) * busy)) busy loops; $loops loops on $where at $rate Hz / $period frames without real-time scheduling"
 per=$(((starts + loops - 1) / loops))
 pids=()
 for ((k = 0; k < loops; k++)); do
-    start_loop "$k" "$per" >"$VX_TMP/starts-$k.txt" &
+    lane start_loop "$k" "$per" >"$VX_TMP/starts-$k.txt" &
     pids+=($!)
 done
 wait "${pids[@]}"
@@ -223,7 +250,7 @@ summary "starts and quits" "$VX_TMP/starts.txt" ok || result=1
 per=$(((reopens + loops - 1) / loops))
 pids=()
 for ((k = 0; k < loops; k++)); do
-    reopen_lane "$k" "$per" >"$VX_TMP/reopens-$k.txt" &
+    lane reopen_lane "$k" "$per" >"$VX_TMP/reopens-$k.txt" &
     pids+=($!)
 done
 wait "${pids[@]}"
