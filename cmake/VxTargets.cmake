@@ -66,7 +66,11 @@ target_compile_definitions(VX750Tuner
         JUCE_USE_FLAC=0
         JUCE_USE_OGGVORBIS=0
         JUCE_ALSA=1
-        JUCE_JACK=1
+        # JACK is the standalone application's own driver (standalone/
+        # JackDeviceType), registered under JUCE's name "JACK"; JUCE's JACK
+        # device is left out, so that no path reaches it and the device
+        # manager's first scan does not wait on the JACK server.
+        JUCE_JACK=0
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_VST3_CAN_REPLACE_VST2=0
         # Debian's JUCE ignores LV2URI; without this the manifest's URI would

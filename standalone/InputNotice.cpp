@@ -16,6 +16,7 @@ InputSituation currentInputSituation()
     situation.standalone = true;
     situation.inputChannels = bridge.inputChannels;
     situation.muted = (bool) bridge.muteInput.getValue();
+    situation.deviceStarting = bridge.audioStarting;
 
     // A device that its driver closed (a JACK server that went away) counts
     // as no device.
@@ -35,6 +36,9 @@ juce::String inputNotice (const InputSituation& situation)
 
     if (situation.muted)
         return "Input muted";
+
+    if (situation.deviceStarting)
+        return {};
 
     if (! situation.deviceOpen || ! situation.anyActiveInput)
         return "No audio input selected";

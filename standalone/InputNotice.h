@@ -13,12 +13,14 @@ struct InputSituation
     bool muted = false;           // the holder feeds silence instead of the input
     bool deviceOpen = false;
     bool anyActiveInput = false;  // the open device has an active input channel
+    bool deviceStarting = false;  // the application has yet to open its device
 };
 
 // The situation now, from the standalone bridge. Message thread.
 InputSituation currentInputSituation();
 
-// "Input muted", "No audio input selected" or empty. Any thread.
+// "Input muted", "No audio input selected" or empty. A device still to be
+// opened at start-up is no missing input. Any thread.
 juce::String inputNotice (const InputSituation& situation);
 
 // The warning shows a notice only while no audio settings card is open.

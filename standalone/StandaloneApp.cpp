@@ -2,6 +2,7 @@
 
 #include "AudioSettingsCard.h"
 #include "AudioSettingsHook.h"
+#include "AudioStart.h"
 #include "CommandLine.h"
 #include "DisplayAware.h"
 #include "MutedInputWarning.h"
@@ -272,6 +273,12 @@ bool NorvekStandaloneWindow::isPaintableSize() const
     return fits (getBounds()) && (peer == nullptr || fits (peer->getBounds()));
 }
 
+void NorvekStandaloneWindow::paintOverChildren (Graphics& g)
+{
+    DocumentWindow::paintOverChildren (g);
+    ++framesPainted;
+}
+
 AudioProcessorEditor* NorvekStandaloneWindow::getEditor() const
 {
     return dynamic_cast<AudioProcessorEditor*> (getContentComponent());
@@ -377,6 +384,7 @@ NorvekStandaloneApp::NorvekStandaloneApp()
 
 NorvekStandaloneApp::~NorvekStandaloneApp()
 {
+    audioStarter = nullptr;
     window = nullptr;
 }
 
@@ -440,34 +448,46 @@ void NorvekStandaloneApp::initialise (const String&)
     // right after its error handler: the state is stored there.
     displayLoss = std::make_unique<norvek::DisplayLoss> ([this, settings] { storeAfterDisplayLoss (settings); });
 
-    auto holder = std::make_unique<StandalonePluginHolder> (settings, false, String(), nullptr,
-                                                            Array<StandalonePluginHolder::PluginInOuts>(), false);
-
-    if (auto* processor = holder->processor.get())
-    {
-        const auto& config = holder->channelConfiguration;
-        const int ins = config.isEmpty() ? jmax (0, processor->getMainBusNumInputChannels()) : config[0].numIns;
-
-        if (ins >= 2)
-        {
-            const int outs = config.isEmpty() ? jmax (0, processor->getMainBusNumOutputChannels()) : config[0].numOuts;
-            holder->channelConfiguration.clearQuick();
-            holder->channelConfiguration.add (StandalonePluginHolder::PluginInOuts { 1, (short) outs });
-            holder->reloadAudioDeviceState (true, String(), nullptr);
-        }
-    }
-
-    norvek::pinSampleRate (holder->deviceManager, norvek::forcedSampleRate());
+    // The holder comes without a device; the application's JACK client
+    // takes the application's name.
+    auto holder = norvek::audioStart::makeHolder (settings);
+    norvek::audioStart::addDeviceTypes (holder->deviceManager, getApplicationName());
     holder->getMuteInputValue() = false;
+    // No device yet is no problem to tell the user about.
+    norvek::StandaloneBridge::get().audioStarting = true;
 
     window = std::make_unique<NorvekStandaloneWindow> (
         getApplicationName(), LookAndFeel::getDefaultLookAndFeel().findColour (ResizableWindow::backgroundColourId),
         std::move (holder));
+
+    auto* shown = window.get();
+    audioStarter = std::make_unique<norvek::AfterFirstFrame> (
+        *shown, [shown] { return shown->getFramesPainted() > 0; }, [this] { startAudio(); });
+}
+
+void NorvekStandaloneApp::startAudio()
+{
+    if (auto* holder = window != nullptr ? window->getPluginHolder() : nullptr)
+    {
+        norvek::audioStart::openSavedDevice (*holder);
+        norvek::pinSampleRate (holder->deviceManager, norvek::forcedSampleRate());
+    }
+
+    audioStarted = true;
+    norvek::StandaloneBridge::get().audioStarting = false;
 }
 
 void NorvekStandaloneApp::shutdown()
 {
+    audioStarter = nullptr;
+
+    // Quit before the device opened: the saved device stays as it was.
+    if (! audioStarted && window != nullptr)
+        if (auto* holder = window->getPluginHolder())
+            norvek::audioStart::keepSavedSetup (*holder);
+
     window = nullptr;
+    norvek::StandaloneBridge::get().audioStarting = false;
     properties.saveIfNeeded();
     // Only now: a signal arriving before the state was stored must not end
     // the process with the default action, nor the loss of the display

@@ -12,6 +12,7 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "AfterFirstFrame.h"
 #include "BorderedConstrainer.h"
 #include "DisplayLoss.h"
 #include "QuitSignals.h"
@@ -71,7 +72,13 @@ public:
     // is brought within them.
     void parentSizeChanged() override;
 
+    // Counts the frames painted, for work that waits for the first one.
+    void paintOverChildren (Graphics& g) override;
+
     StandalonePluginHolder* getPluginHolder() const noexcept { return holder.get(); }
+
+    // How many frames the window has painted.
+    int getFramesPainted() const noexcept { return framesPainted; }
 
     // The editor shown, if any.
     AudioProcessorEditor* getEditor() const;
@@ -111,11 +118,14 @@ private:
     // The size outside the limits the window last asked the window system to
     // leave; none once it is within them again.
     std::optional<Point<int>> askedToLeave;
+    int framesPainted = 0;
 
     JUCE_DECLARE_NON_COPYABLE (NorvekStandaloneWindow)
 };
 
 // The application: settings file, start-up in a fixed order, orderly quit.
+// The window comes first; the audio device opens right after its first frame
+// (opening it waits on the audio server, on JACK for whole periods).
 // JUCE's application framework calls it on the message thread.
 class NorvekStandaloneApp : public JUCEApplication
 {
@@ -133,6 +143,9 @@ public:
 
     NorvekStandaloneWindow* getWindow() const noexcept { return window.get(); }
 
+    // Whether the start-up has opened the audio device (or tried to).
+    bool isAudioStarted() const noexcept { return audioStarted; }
+
 private:
     // Any thread: writes the settings' unsaved changes unless their lock
     // stays taken for about a second (the message thread may be stuck).
@@ -145,8 +158,13 @@ private:
     // standard error. Whichever thread found the loss.
     void storeAfterDisplayLoss (PropertiesFile* settings);
 
+    // Opens the saved audio device once and applies the sample-rate pin.
+    void startAudio();
+
     ApplicationProperties properties;
     std::unique_ptr<NorvekStandaloneWindow> window;
+    std::unique_ptr<norvek::AfterFirstFrame> audioStarter;
+    bool audioStarted = false;
     std::unique_ptr<norvek::QuitSignals> quitSignals;
     std::unique_ptr<norvek::DisplayLoss> displayLoss;
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The standalone application's figures, on a JACK dummy server (48 kHz, 512)
-# under Xvfb in a temporary HOME seeded to JACK:
-#  - start-up to the first painted frame of its window (median of 7 starts);
+# The standalone application's figures, on a JACK dummy server (48 kHz, 512
+# unless VX_BENCH_JACK_RATE and VX_BENCH_JACK_PERIOD say otherwise) under
+# Xvfb in a temporary HOME seeded to JACK:
+#  - start-up to the first painted frame of its window, and to its audio
+#    device open (median of 7 starts);
 #  - its CPU share, in % of one core, with a 440 Hz tone at -20 dBFS on its
 #    input and the window open at its default size (10 s after 3 s).
-# Goals: first frame under 1 s; under 10 % of one core.
+# Goals: first frame under 1 s, whatever the JACK period; under 10 % of one
+# core.
 #
 # Usage: standalone_bench.sh <build folder>
 set -euo pipefail
@@ -22,21 +25,27 @@ source "$root/tests/host/host_env.sh"
 vx_host_env_begin
 # Everything runs on a private X server.
 vx_start_xvfb 1600x1000x24
-vx_start_jack
+vx_start_jack "${VX_BENCH_JACK_RATE:-48000}" "${VX_BENCH_JACK_PERIOD:-512}"
 
 settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
 vx_seed_jack_settings "$settings"
 
-# Start-up to the first frame.
+# Start-up to the first frame, and to the audio device open.
 times=()
+opens=()
 for run in 1 2 3 4 5 6 7; do
-    out="$(VX_BENCH_T0_MS="$(date +%s%3N)" timeout 30 "$first_frame" 2>&1 | grep '^first-frame-ms' || true)"
-    [ -n "$out" ] || { echo "run $run painted no frame" >&2; exit 1; }
-    times+=("${out#first-frame-ms }")
+    out="$(VX_BENCH_T0_MS="$(date +%s%3N)" timeout 90 "$first_frame" 2>&1 || true)"
+    frame="$(sed -n 's/^first-frame-ms //p' <<<"$out")"
+    [ -n "$frame" ] || { echo "run $run painted no frame" >&2; exit 1; }
+    times+=("$frame")
+    opens+=("$(sed -n 's/^audio-open-ms //p' <<<"$out")")
 done
 sorted="$(printf '%s\n' "${times[@]}" | sort -n | tr '\n' ' ')"
 median="$(printf '%s\n' "${times[@]}" | sort -n | sed -n 4p)"
 echo "first frame: median ${median} ms over 7 starts (all: ${sorted}ms); goal < 1000 ms"
+sorted="$(printf '%s\n' "${opens[@]}" | sort -n | tr '\n' ' ')"
+median="$(printf '%s\n' "${opens[@]}" | sort -n | sed -n 4p)"
+echo "audio device open: median ${median} ms over 7 starts (all: ${sorted}ms)"
 
 # CPU share with a tone.
 "$app" >"$VX_TMP/app.log" 2>&1 &

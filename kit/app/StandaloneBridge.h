@@ -23,6 +23,7 @@ struct StandaloneBridge
     bool acceptsMidi = false;
     bool offerMuteInput = false;
     int minimumBufferSize = 0;                // 0: no minimum
+    bool audioStarting = false;               // the device opens after the window's first frame: until then none is open
     juce::Value midiInputs { juce::var ("all") }; // "all", "none" or "chosen"
 
     StandaloneBridge (const StandaloneBridge&) = delete;

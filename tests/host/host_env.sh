@@ -127,12 +127,15 @@ vx_lock_jack() {
     export VX_JACK_LOCK_HELD=1
 }
 
-# Takes the JACK lock, then starts "jackd -d dummy" at 48 kHz, 512 frames,
-# under a server name of its own, and waits until it accepts clients.
+# Takes the JACK lock, then starts "jackd -d dummy" at RATE Hz with PERIOD
+# frames (48 kHz and 512 unless given) under a server name of its own, and
+# waits until it accepts clients.
+# Usage: vx_start_jack [RATE] [PERIOD]
 vx_start_jack() {
+    local rate="${1:-48000}" period="${2:-512}"
     vx_lock_jack
     export JACK_DEFAULT_SERVER="vx-test-$$-$RANDOM"
-    jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 512 >"$VX_TMP/jackd.log" 2>&1 &
+    jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r "$rate" -p "$period" >"$VX_TMP/jackd.log" 2>&1 &
     VX_JACKD_PID=$!
     vx_track "$VX_JACKD_PID"
     # jack_wait complains on stderr until the server answers.

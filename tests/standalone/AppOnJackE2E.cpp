@@ -1,13 +1,15 @@
 // The standalone application in-process on a real JACK server (a dummy
 // server started by standalone_e2e.sh, with HOME seeded to JACK): its own
-// initialise opens the device and the window; a tone from a JACK client
-// (vx_jack_tone) reaches the tuner; the input's connection decides the
-// muted-input warning; screenshots land in the interface snapshots.
+// initialise opens the window, and the device once the window's first frame
+// is out; a tone from a JACK client (vx_jack_tone) reaches the tuner; the
+// input's connection decides the muted-input warning; screenshots land in
+// the interface snapshots.
 
 #include "StandaloneApp.h"
 
 #include "AudioSettingsCard.h"
 #include "AutomationIds.h"
+#include "JackAudioDevice.h"
 #include "NoticePill.h"
 #include "PluginProcessor.h"
 #include "StandaloneBridge.h"
@@ -15,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <jack/jack.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 
 namespace norvek
 {
@@ -37,13 +42,89 @@ bool runJack (const juce::StringArray& command)
     return process.start (command, 0) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
 }
 
+// A JACK client that writes down every connection and disconnection the
+// server reports, from before the application starts.
+class ConnectionLog
+{
+public:
+    ConnectionLog()
+    {
+        jack_status_t status {};
+        client = jack_client_open ("vx-e2e-watch", JackNoStartServer, &status);
+
+        if (client == nullptr)
+            return;
+
+        jack_set_port_connect_callback (client, changed, this);
+        // Only an active client hears of connections.
+        jack_activate (client);
+    }
+
+    ~ConnectionLog()
+    {
+        if (client != nullptr)
+            jack_client_close (client);
+    }
+
+    bool isOpen() const { return client != nullptr; }
+
+    // "+a>b" for each connection, "-a>b" for each disconnection.
+    juce::StringArray events() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return seen;
+    }
+
+    juce::StringArray connections (const juce::String& port) const
+    {
+        juce::StringArray names;
+
+        if (auto* p = jack_port_by_name (client, port.toRawUTF8()))
+            if (const char** found = jack_port_get_all_connections (client, p))
+            {
+                for (int i = 0; found[i] != nullptr; ++i)
+                    names.add (found[i]);
+
+                jack_free (found);
+            }
+
+        return names;
+    }
+
+private:
+    static void changed (jack_port_id_t a, jack_port_id_t b, int connect, void* arg)
+    {
+        auto& log = *static_cast<ConnectionLog*> (arg);
+        auto* from = jack_port_by_id (log.client, a);
+        auto* to = jack_port_by_id (log.client, b);
+        const juce::String event = juce::String (connect != 0 ? "+" : "-")
+                                 + (from != nullptr ? jack_port_name (from) : "?") + ">"
+                                 + (to != nullptr ? jack_port_name (to) : "?");
+        const std::lock_guard<std::mutex> lock (log.mutex);
+        log.seen.add (event);
+    }
+
+    jack_client_t* client = nullptr;
+    mutable std::mutex mutex;
+    juce::StringArray seen;
+};
+
 class AppOnJack : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
+        watch = std::make_unique<ConnectionLog>();
         app = new juce::NorvekStandaloneApp();
         app->initialise ({});
+
+        // The window comes first; the device opens after its first frame.
+        deviceOpenedBeforeWindow = app->getWindow() == nullptr
+                                   || app->getWindow()->getPluginHolder()->deviceManager.getCurrentAudioDevice() != nullptr;
+        audioStarted = uitest::pumpUntil ([] { return app->isAudioStarted(); }, 20000);
+        framesWhenStarted = app->getWindow() != nullptr ? app->getWindow()->getFramesPainted() : 0;
+        // Its connections reach the watching client.
+        uitest::pump (500);
     }
 
     static void TearDownTestSuite()
@@ -52,6 +133,7 @@ protected:
         app->shutdown();
         delete app;
         app = nullptr;
+        watch = nullptr;
         // Every card went with the window.
         EXPECT_EQ ((int) audioSettingsOpen().getValue(), 0);
         EXPECT_EQ (StandaloneBridge::get().deviceManager, nullptr);
@@ -89,10 +171,17 @@ protected:
 
     static juce::NorvekStandaloneApp* app;
     static std::unique_ptr<juce::ChildProcess> tone;
+    static std::unique_ptr<ConnectionLog> watch;
+    static bool deviceOpenedBeforeWindow, audioStarted;
+    static int framesWhenStarted;
 };
 
 juce::NorvekStandaloneApp* AppOnJack::app = nullptr;
 std::unique_ptr<juce::ChildProcess> AppOnJack::tone;
+std::unique_ptr<ConnectionLog> AppOnJack::watch;
+bool AppOnJack::deviceOpenedBeforeWindow = false;
+bool AppOnJack::audioStarted = false;
+int AppOnJack::framesWhenStarted = 0;
 
 TEST_F (AppOnJack, OpensOneWindowOnJack)
 {
@@ -116,6 +205,8 @@ TEST_F (AppOnJack, OpensOneWindowOnJack)
     EXPECT_EQ (devices.getCurrentAudioDeviceType(), "JACK");
     ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
     EXPECT_EQ (StandaloneBridge::get().deviceManager, &devices);
+    // The product's own JACK device, not JUCE's.
+    EXPECT_NE (dynamic_cast<JackAudioDevice*> (devices.getCurrentAudioDevice()), nullptr);
 
     // The stereo processor runs the device with one input channel, live,
     // though the server offers two capture channels.
@@ -128,6 +219,31 @@ TEST_F (AppOnJack, OpensOneWindowOnJack)
     EXPECT_FALSE ((bool) window().getPluginHolder()->getMuteInputValue().getValue());
     uitest::pump (300);
     uitest::savePng (uitest::snapshot (window()), "standalone-window");
+}
+
+// The device opens once, after the window's first frame, with the one input
+// channel already chosen: no connection is undone while it starts, and the
+// second capture channel is never connected.
+TEST_F (AppOnJack, OpensTheDeviceOnceAfterTheFirstFrame)
+{
+    EXPECT_FALSE (deviceOpenedBeforeWindow);
+    ASSERT_TRUE (audioStarted);
+    EXPECT_GT (framesWhenStarted, 0);
+
+    ASSERT_TRUE (watch->isOpen());
+    const auto events = watch->events();
+    juce::StringArray made, undone;
+
+    for (const auto& event : events)
+        if (event.contains (client + ":"))
+            (event.startsWith ("+") ? made : undone).add (event);
+
+    EXPECT_TRUE (undone.isEmpty()) << undone.joinIntoString (", ");
+    EXPECT_TRUE (made.contains ("+system:capture_1>" + client + ":in_1")) << made.joinIntoString (", ");
+    EXPECT_TRUE (made.contains ("+" + client + ":out_1>system:playback_1")) << made.joinIntoString (", ");
+    EXPECT_TRUE (made.contains ("+" + client + ":out_2>system:playback_2")) << made.joinIntoString (", ");
+    EXPECT_EQ (made.size(), 3) << made.joinIntoString (", ");
+    EXPECT_TRUE (watch->connections (client + ":in_2").isEmpty());
 }
 
 TEST_F (AppOnJack, ATone440ReadsA4)
@@ -165,8 +281,8 @@ TEST_F (AppOnJack, TheInputsConnectionDecidesTheWarning)
     ASSERT_NE (warning, nullptr);
     EXPECT_FALSE (warning->isVisible());
 
-    // JUCE connects the inputs to the server's capture ports too: leave the
-    // tone as the only source, so that its connection is the input's.
+    // The device connects its input to the server's capture port too: leave
+    // the tone as the only source, so that its connection is the input's.
     for (const auto* port : { "in_1", "in_2" })
         for (const auto* capture : { "system:capture_1", "system:capture_2" })
             runJack ({ "jack_disconnect", capture, client + ":" + port });
@@ -217,6 +333,61 @@ TEST_F (AppOnJack, TheInputsConnectionDecidesTheWarning)
     EXPECT_TRUE (uitest::pumpUntil ([&] { return ! device->getActiveInputChannels().isZero(); }, 1000));
 
     EXPECT_TRUE (uitest::pumpUntil ([&] { return ! warning->isVisible(); }, 1000));
+}
+
+// The audio settings card on the JACK driver: the server's one rate and one
+// buffer size, and the Input row closing the device and opening it again.
+TEST_F (AppOnJack, TheAudioSettingsCardDrivesTheJackDevice)
+{
+    ASSERT_TRUE (showAudioSettings (window().getEditor()));
+    AudioSettingsCard* card = nullptr;
+    ASSERT_TRUE (uitest::pumpUntil ([&]
+    {
+        card = dynamic_cast<AudioSettingsCard*> (uitest::findByTestId (window(), "audio-settings"));
+        return card != nullptr;
+    }, 1000));
+
+    const auto row = [&card] (const juce::String& label) -> const SettingsSwitch*
+    {
+        for (const auto& r : card->getRows())
+            if (r->getSetting().label == label)
+                return &r->getSetting();
+
+        return nullptr;
+    };
+
+    auto& devices = window().getPluginHolder()->deviceManager;
+    const auto* rate = row ("Sample rate");
+    const auto* size = row ("Buffer size");
+    ASSERT_NE (rate, nullptr);
+    ASSERT_NE (size, nullptr);
+    EXPECT_EQ (rate->choices, juce::StringArray ("48000 Hz"));
+    EXPECT_EQ (rate->selected(), 0);
+    ASSERT_EQ (size->choices.size(), 1);
+    EXPECT_TRUE (size->choices[0].startsWith ("512 samples")) << size->choices[0];
+    EXPECT_EQ (size->selected(), 0);
+
+    const auto* input = row ("Input");
+    ASSERT_NE (input, nullptr);
+    ASSERT_TRUE (input->choices.contains ("system")) << input->choices.joinIntoString (",");
+    ASSERT_TRUE (input->choices.contains ("None"));
+
+    input->select (input->choices.indexOf ("None"));
+    ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
+    EXPECT_TRUE (devices.getCurrentAudioDevice()->isOpen());
+    EXPECT_TRUE (devices.getCurrentAudioDevice()->getActiveInputChannels().isZero());
+    EXPECT_TRUE (watch->connections (client + ":in_1").isEmpty());
+
+    // The card rebuilds its rows on the change.
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return row ("Input") != nullptr && row ("Input")->selected() == row ("Input")->choices.indexOf ("None"); }, 2000));
+    input = row ("Input");
+    input->select (input->choices.indexOf ("system"));
+    ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (devices.getCurrentAudioDevice()->getActiveInputChannels().countNumberOfSetBits(), 1);
+    EXPECT_EQ (watch->connections (client + ":in_1"), juce::StringArray ("system:capture_1"));
+
+    card->onClose();
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return uitest::findByTestId (window(), "audio-settings") == nullptr; }, 1000));
 }
 
 // Runs last: the application shuts down (in TearDownTestSuite) with the card

@@ -18,7 +18,7 @@ TEST (InputNotice, TextAndVisibility)
         bool visible;
     };
 
-    //                                             standalone inputs muted open  active
+    //                                             standalone inputs muted open  active starting
     const Case cases[] = {
         { "all well", { true, 2, false, true, true }, 0, "", false },
         { "muted", { true, 2, true, true, true }, 0, "Input muted", true },
@@ -30,6 +30,8 @@ TEST (InputNotice, TextAndVisibility)
         { "inside a host: nothing", { false, 2, true, false, false }, 0, "", false },
         { "a card open hides it", { true, 2, false, true, false }, 1, "No audio input selected", false },
         { "two cards open", { true, 2, true, true, true }, 2, "Input muted", false },
+        { "the device is yet to open at start-up", { true, 2, false, false, false, true }, 0, "", false },
+        { "muted while the device is yet to open", { true, 2, true, false, false, true }, 0, "Input muted", true },
     };
 
     for (const auto& c : cases)

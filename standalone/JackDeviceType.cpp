@@ -1,0 +1,86 @@
+#include "JackDeviceType.h"
+
+#include "JackAudioDevice.h"
+#include "JackLibrary.h"
+
+namespace norvek
+{
+
+JackDeviceType::JackDeviceType (juce::String name)
+    : juce::AudioIODeviceType (typeName), clientName (std::move (name))
+{
+}
+
+void JackDeviceType::scanForDevices()
+{
+    scanned = true;
+    inputNames.clear();
+    outputNames.clear();
+
+    const auto& jack = JackLibrary::get();
+
+    if (! jack.isLoaded())
+        return;
+
+    jack_status_t status {};
+    auto* client = jack.client_open ((clientName + " scan").toRawUTF8(), JackNoStartServer, &status);
+
+    if (client == nullptr)
+        return;
+
+    // Inputs are the clients that play into JACK (their ports are sources),
+    // outputs those that JACK plays into.
+    for (const auto sources : { true, false })
+    {
+        auto& names = sources ? inputNames : outputNames;
+
+        if (const char** ports = jack.get_ports (client, nullptr, nullptr, sources ? JackPortIsOutput : JackPortIsInput))
+        {
+            for (int i = 0; ports[i] != nullptr; ++i)
+            {
+                const auto owner = juce::String (juce::CharPointer_UTF8 (ports[i])).upToFirstOccurrenceOf (":", false, false);
+
+                if (owner != clientName && ! names.contains (owner))
+                    names.add (owner);
+            }
+
+            jack.free (ports);
+        }
+    }
+
+    jack.client_close (client);
+}
+
+juce::StringArray JackDeviceType::getDeviceNames (bool wantInputNames) const
+{
+    return wantInputNames ? inputNames : outputNames;
+}
+
+int JackDeviceType::getDefaultDeviceIndex (bool) const
+{
+    return 0;
+}
+
+int JackDeviceType::getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const
+{
+    if (auto* jackDevice = dynamic_cast<JackAudioDevice*> (device))
+        return asInput ? inputNames.indexOf (jackDevice->inputClient) : outputNames.indexOf (jackDevice->outputClient);
+
+    return -1;
+}
+
+bool JackDeviceType::hasSeparateInputsAndOutputs() const
+{
+    return true;
+}
+
+juce::AudioIODevice* JackDeviceType::createDevice (const juce::String& outputDeviceName,
+                                                   const juce::String& inputDeviceName)
+{
+    if (! inputNames.contains (inputDeviceName) && ! outputNames.contains (outputDeviceName))
+        return nullptr;
+
+    return new JackAudioDevice (clientName, inputDeviceName, outputDeviceName, [this] { callDeviceChangeListeners(); });
+}
+
+} // namespace norvek
