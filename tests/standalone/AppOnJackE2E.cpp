@@ -9,6 +9,7 @@
 
 #include "AudioSettingsCard.h"
 #include "AutomationIds.h"
+#include "JackNames.h"
 #include "JackAudioDevice.h"
 #include "NoticePill.h"
 #include "PluginProcessor.h"
@@ -75,21 +76,7 @@ public:
         return seen;
     }
 
-    juce::StringArray connections (const juce::String& port) const
-    {
-        juce::StringArray names;
-
-        if (auto* p = jack_port_by_name (client, port.toRawUTF8()))
-            if (const char** found = jack_port_get_all_connections (client, p))
-            {
-                for (int i = 0; found[i] != nullptr; ++i)
-                    names.add (found[i]);
-
-                jack_free (found);
-            }
-
-        return names;
-    }
+    juce::StringArray connections (const juce::String& port) const { return test::jackConnectionsOf (client, port); }
 
 private:
     static void changed (jack_port_id_t a, jack_port_id_t b, int connect, void* arg)

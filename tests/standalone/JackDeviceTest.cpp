@@ -6,6 +6,7 @@
 
 #include "JackAudioDevice.h"
 #include "JackDeviceType.h"
+#include "JackNames.h"
 #include "MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -70,32 +71,12 @@ public:
     // Full names of the ports that match.
     juce::StringArray ports (const juce::String& pattern, unsigned long flags = 0) const
     {
-        juce::StringArray names;
-
-        if (const char** found = jack_get_ports (client, pattern.toRawUTF8(), nullptr, flags))
-        {
-            for (int i = 0; found[i] != nullptr; ++i)
-                names.add (found[i]);
-
-            jack_free (found);
-        }
-
-        return names;
+        return test::takeJackNames (jack_get_ports (client, pattern.toRawUTF8(), nullptr, flags));
     }
 
     juce::StringArray connections (const juce::String& port) const
     {
-        juce::StringArray names;
-
-        if (auto* p = jack_port_by_name (client, port.toRawUTF8()))
-            if (const char** found = jack_port_get_all_connections (client, p))
-            {
-                for (int i = 0; found[i] != nullptr; ++i)
-                    names.add (found[i]);
-
-                jack_free (found);
-            }
-
+        auto names = test::jackConnectionsOf (client, port);
         names.sort (false);
         return names;
     }
