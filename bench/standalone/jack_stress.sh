@@ -21,9 +21,9 @@
 # which the code before the device change did not abort in 600 runs);
 # VX_STRESS_SERVERS=one asks for that.
 #
-# Run by hand (a few minutes); it is no test with a time limit. It holds the
-# machine's JACK test lock while it runs, as the JACK tests do: keep a run
-# under ten minutes. A run that hangs has its threads' stacks written beside
+# Run by hand (a few minutes); it is no test with a time limit. On one
+# shared server it holds the machine's JACK test lock while it runs, as the
+# JACK tests do: keep such a run under ten minutes. A run that hangs has its threads' stacks written beside
 # its log (with gdb); logs of failed runs are kept.
 # Usage: jack_stress.sh <build folder> [STARTS] [REOPENS]
 # Environment: VX_STRESS_LOOPS (5), VX_STRESS_RATE (48000),
@@ -209,12 +209,15 @@ export VX_TMP
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 
 vx_start_xvfb 1600x1000x24
-vx_lock_jack
 
+# Servers in namespaces of their own meet no other JACK server of the
+# machine; one shared server takes the machine's JACK test lock, as the JACK
+# tests do.
 isolated=0
 if [ "$shared" = each ] && unshare --user --map-root-user --mount --propagation private true 2>/dev/null; then
     isolated=1
 else
+    vx_lock_jack
     export JACK_DEFAULT_SERVER="vx-stress-$$"
     serve "$JACK_DEFAULT_SERVER"
 fi
