@@ -380,20 +380,30 @@ TEST_F (JackDevice, ReopensAndCountsXRunsSinceItOpened)
     ASSERT_NE (device, nullptr);
     Recorder recorder;
 
+    // Cycles four periods late, one after another, until this many xruns.
+    constexpr int late = 3;
+    const int stallMs = 4 * 1000 * probe.periodFrames() / probe.sampleRate() + 10;
+
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE (round);
         ASSERT_EQ (device->open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0), "");
-        EXPECT_EQ (device->getXRunCount(), 0);
+        // None of the last opening's xruns: the count starts again (on a busy
+        // machine the activation itself may meet one).
+        EXPECT_LT (device->getXRunCount(), late);
         device->start (&recorder);
         ASSERT_TRUE (waitFor ([&] { return recorder.calls.load() > 2; }));
 
-        // One cycle four periods late.
-        recorder.stallMs.store (4 * 1000 * probe.periodFrames() / probe.sampleRate() + 10);
-        EXPECT_TRUE (waitFor ([&] { return device->getXRunCount() > 0; }));
+        EXPECT_TRUE (waitFor ([&]
+        {
+            if (recorder.stallMs.load() == 0)
+                recorder.stallMs.store (stallMs);
+            return device->getXRunCount() >= late;
+        }));
         EXPECT_TRUE (device->isOpen());
 
         device->stop();
+        recorder.stallMs.store (0);
         recorder.calls.store (0);
         recorder.callsAtStop.store (0);
     }
@@ -567,7 +577,11 @@ TEST_P (JackServerGone, TheDeviceStopsWithAnError)
     // The device's own timer picks it up.
     EXPECT_TRUE (waitFor ([&] { return ! device->isOpen(); }, 10000));
     EXPECT_FALSE (device->isPlaying());
-    EXPECT_EQ (recorder.stops.load(), 1);
+    // Stopped for good. A server going down may disconnect the ports before
+    // it says it is gone, and the callback is then stopped and started again
+    // for the new connections first.
+    EXPECT_GE (recorder.stops.load(), 1);
+    EXPECT_EQ (recorder.stops.load(), recorder.starts.load());
     EXPECT_EQ (recorder.errors.load(), 1);
     EXPECT_EQ (recorder.error, device->getLastError());
     EXPECT_FALSE (device->getLastError().isEmpty());
