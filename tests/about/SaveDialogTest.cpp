@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <csignal>
 #include <optional>
 
@@ -96,6 +98,39 @@ protected:
             juce::Thread::sleep (10);
     }
 
+    // A program's body, and what it should come to: the file answered
+    // (juce::File() for a cancel) and whether the fallback was shown.
+    struct ToolCase
+    {
+        const char* body;
+        juce::File answer;
+        bool fellBack;
+    };
+
+    // Runs each case as zenity and as kdialog.
+    void expectAnswers (const std::vector<ToolCase>& cases)
+    {
+        const auto expected = "Export machine info|" + initial.getFullPathName() + "|*.txt";
+
+        for (const auto tool : { ExternalSaveDialog::Tool::zenity, ExternalSaveDialog::Tool::kdialog })
+        {
+            for (const auto& c : cases)
+            {
+                const auto name = tool == ExternalSaveDialog::Tool::zenity ? "zenity" : "kdialog";
+                SCOPED_TRACE (juce::String (name) + ": " + c.body);
+                answers.clear();
+                fallbackShown.clear();
+
+                auto dialog = dialogFor (fakeTool (name, c.body), tool);
+                run (*dialog);
+
+                ASSERT_EQ (answers.size(), 1u);
+                EXPECT_EQ (answers[0].getFullPathName(), c.answer.getFullPathName());
+                EXPECT_EQ (fallbackShown, c.fellBack ? expected : juce::String());
+            }
+        }
+    }
+
     juce::ScopedJuceInitialiser_GUI juce; // the dialog's poll timer needs a message manager
     test::TempFolder temp;
     juce::File log = temp.file ("args.log");
@@ -127,17 +162,9 @@ TEST_F (ExternalDialogTest, TheChosenPathComesBackWhole)
 // fallback asks instead.
 TEST_F (ExternalDialogTest, OnlyACleanAnswerCountsAnythingElseHandsOverToTheFallback)
 {
-    const auto expected = "Export machine info|" + initial.getFullPathName() + "|*.txt";
     const juce::File fromFallback ("/from/fallback.txt");
 
-    struct Case
-    {
-        const char* body;
-        juce::File answer; // juce::File() for a cancel
-        bool fellBack;
-    };
-
-    const Case cases[] = {
+    const std::vector<ToolCase> cases = {
         { "exit 1", {}, false },
         { "printf '/home/u/chosen.txt\\n'; exit 0", juce::File ("/home/u/chosen.txt"), false },
         { "printf '/home/u/caf\\303\\251.txt\\n'; exit 0", juce::File (juce::String::fromUTF8 ("/home/u/caf\xc3\xa9.txt")),
@@ -153,23 +180,7 @@ TEST_F (ExternalDialogTest, OnlyACleanAnswerCountsAnythingElseHandsOverToTheFall
         { "exit 0", fromFallback, true },
     };
 
-    for (const auto tool : { ExternalSaveDialog::Tool::zenity, ExternalSaveDialog::Tool::kdialog })
-    {
-        for (const auto& c : cases)
-        {
-            const auto name = tool == ExternalSaveDialog::Tool::zenity ? "zenity" : "kdialog";
-            SCOPED_TRACE (juce::String (name) + ": " + c.body);
-            answers.clear();
-            fallbackShown.clear();
-
-            auto dialog = dialogFor (fakeTool (name, c.body), tool);
-            run (*dialog);
-
-            ASSERT_EQ (answers.size(), 1u);
-            EXPECT_EQ (answers[0].getFullPathName(), c.answer.getFullPathName());
-            EXPECT_EQ (fallbackShown, c.fellBack ? expected : juce::String());
-        }
-    }
+    expectAnswers (cases);
 }
 
 // Some launchers hand SIGCHLD down ignored: the kernel then reaps the tool
@@ -178,17 +189,9 @@ TEST_F (ExternalDialogTest, OnlyACleanAnswerCountsAnythingElseHandsOverToTheFall
 // tells a cancel from a failure, so the fallback asks.
 TEST_F (ExternalDialogTest, WithSigchldIgnoredAPathThatArrivedWholeIsStillTheAnswer)
 {
-    const auto expected = "Export machine info|" + initial.getFullPathName() + "|*.txt";
     const juce::File fromFallback ("/from/fallback.txt");
 
-    struct Case
-    {
-        const char* body;
-        juce::File answer;
-        bool fellBack;
-    };
-
-    const Case cases[] = {
+    const std::vector<ToolCase> cases = {
         { "printf '/home/u/chosen.txt\\n'; exit 0", juce::File ("/home/u/chosen.txt"), false },
         { "printf '/home/u/Desk top/report  .txt\\n'; exit 0", juce::File ("/home/u/Desk top/report  .txt"), false },
         { "printf '/home/u/caf\\303\\251.txt\\n'; exit 0", juce::File (juce::String::fromUTF8 ("/home/u/caf\xc3\xa9.txt")),
@@ -203,23 +206,7 @@ TEST_F (ExternalDialogTest, WithSigchldIgnoredAPathThatArrivedWholeIsStillTheAns
     const test::ScopedSignalDisposition ignored (SIGCHLD, SIG_IGN);
     ASSERT_TRUE (ignored.isInstalled());
 
-    for (const auto tool : { ExternalSaveDialog::Tool::zenity, ExternalSaveDialog::Tool::kdialog })
-    {
-        for (const auto& c : cases)
-        {
-            const auto name = tool == ExternalSaveDialog::Tool::zenity ? "zenity" : "kdialog";
-            SCOPED_TRACE (juce::String (name) + ": " + c.body);
-            answers.clear();
-            fallbackShown.clear();
-
-            auto dialog = dialogFor (fakeTool (name, c.body), tool);
-            run (*dialog);
-
-            ASSERT_EQ (answers.size(), 1u);
-            EXPECT_EQ (answers[0].getFullPathName(), c.answer.getFullPathName());
-            EXPECT_EQ (fallbackShown, c.fellBack ? expected : juce::String());
-        }
-    }
+    expectAnswers (cases);
 }
 
 TEST_F (ExternalDialogTest, AProgramThatCannotStartHandsOverToTheFallback)
