@@ -66,7 +66,7 @@ target_compile_definitions(VX750Tuner
         JUCE_USE_FLAC=0
         JUCE_USE_OGGVORBIS=0
         JUCE_ALSA=1
-        # JACK is the standalone application's own driver (standalone/
+        # JACK is the standalone application's own driver (standalone/jack/
         # JackDeviceType), registered under JUCE's name "JACK"; JUCE's JACK
         # device is left out, so that no path reaches it and the device
         # manager's first scan does not wait on the JACK server.

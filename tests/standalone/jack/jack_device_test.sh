@@ -7,7 +7,7 @@
 set -euo pipefail
 
 tests="$1"
-source "$(dirname "$0")/../host/host_env.sh"
+source "$(dirname "$0")/../../host/host_env.sh"
 vx_host_env_begin
 vx_start_jack 48000 256
 "$tests"
