@@ -152,22 +152,41 @@ std::function<juce::uint64 (juce::uint64)> fixed (juce::uint64 length)
 juce::MemoryBlock wholeSession (const juce::MemoryBlock& session) { return session; }
 
 // A session tree ending in its one property, a binary value that claims
-// `claimed` bytes and holds none: what it claims is JUCE's trailer behind
-// it, then whatever lies beyond the host's bytes.
-std::function<juce::MemoryBlock (const juce::MemoryBlock&)> endingInBinaryClaiming (int claimed)
+// `claimed` bytes and holds `present` of them.
+juce::MemoryBlock endingInBinary (int claimed, int present)
 {
-    return [claimed] (const juce::MemoryBlock&)
+    juce::MemoryOutputStream out;
+    out << "NORVEK_VXTUNER_SESSION";
+    out.writeByte (0);
+    out.writeCompressedInt (1); // one property
+    out << "note";
+    out.writeByte (0);
+    out.writeCompressedInt (claimed + 1);
+    out.writeByte (8); // a binary value
+    out.writeRepeatedByte (0, (size_t) present);
+    return out.getMemoryBlock();
+}
+
+std::function<juce::MemoryBlock (const juce::MemoryBlock&)> binaryClaiming (int claimed, int present)
+{
+    return [claimed, present] (const juce::MemoryBlock&) { return endingInBinary (claimed, present); };
+}
+
+// The binary value claims every byte behind it, JUCE's trailer included, and
+// one more: JUCE's wrapper reads a state of under 256 bytes into a block of
+// 256, so at 255 the tree's next read is the first byte past that block,
+// where the sanitizer build sees it whichever way the state was copied.
+juce::MemoryBlock fillingTheState (const juce::MemoryBlock&)
+{
+    constexpr size_t stateSize = 255;
+    for (int present = 0; present < (int) stateSize; ++present)
     {
-        juce::MemoryOutputStream out;
-        out << "NORVEK_VXTUNER_SESSION";
-        out.writeByte (0);
-        out.writeCompressedInt (1); // one property
-        out << "note";
-        out.writeByte (0);
-        out.writeCompressedInt (claimed + 1);
-        out.writeByte (8); // a binary value
-        return out.getMemoryBlock();
-    };
+        auto bytes = endingInBinary (present + (int) kTrailerBytes + 1, present);
+        if (bytes.getSize() + kTrailerBytes == stateSize)
+            return bytes;
+    }
+    ADD_FAILURE() << "no binary value fills the state";
+    return {};
 }
 
 class ForgedLength : public ForgedVst3State, public ::testing::WithParamInterface<ForgedCase>
@@ -198,10 +217,10 @@ INSTANTIATE_TEST_SUITE_P (
         ForgedCase { "TwoToThe32More", wholeSession, handingMore ((juce::uint64) 1 << 32) },
         // 2^63: the size the plug-in is handed wraps back to its own bytes.
         ForgedCase { "TwoToThe63", wholeSession, fixed ((juce::uint64) 1 << 63) },
-        // A tree ending in a binary value that claims the bytes behind it: the
-        // JUCE trailer and then the host's memory.
-        ForgedCase { "BinaryValueClaimingTheTrailer", endingInBinaryClaiming ((int) kTrailerBytes), handingMore (kTrailerBytes + 64) },
-        ForgedCase { "BinaryValueClaiming20000", endingInBinaryClaiming (20000), handing (65536) }),
+        // A tree ending in a binary value that claims the bytes behind it:
+        // JUCE's trailer, then whatever lies beyond the host's bytes.
+        ForgedCase { "BinaryValueFillingTheState", fillingTheState, handingMore (64) },
+        ForgedCase { "BinaryValueClaiming20000", binaryClaiming (20000, 118), handing (65536) }),
     [] (const auto& test) { return std::string (test.param.name); });
 
 } // namespace
