@@ -151,12 +151,16 @@ std::function<juce::uint64 (juce::uint64)> fixed (juce::uint64 length)
 
 juce::MemoryBlock wholeSession (const juce::MemoryBlock& session) { return session; }
 
-// A session tree ending in its one property, a binary value that claims
-// `claimed` bytes and holds `present` of them.
+// A session whose GLOBAL tree, which the tuner keeps whole, ends in its one
+// property: a binary value that claims `claimed` bytes and holds `present`.
 juce::MemoryBlock endingInBinary (int claimed, int present)
 {
     juce::MemoryOutputStream out;
     out << "NORVEK_VXTUNER_SESSION";
+    out.writeByte (0);
+    out.writeCompressedInt (0); // no properties
+    out.writeCompressedInt (1); // one child
+    out << "GLOBAL";
     out.writeByte (0);
     out.writeCompressedInt (1); // one property
     out << "note";
@@ -220,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P (
         // A tree ending in a binary value that claims the bytes behind it:
         // JUCE's trailer, then whatever lies beyond the host's bytes.
         ForgedCase { "BinaryValueFillingTheState", fillingTheState, handingMore (64) },
-        ForgedCase { "BinaryValueClaiming20000", binaryClaiming (20000, 118), handing (65536) }),
+        // 183 bytes with the trailer, told it has 64 KiB.
+        ForgedCase { "BinaryValueClaiming20000", binaryClaiming (20000, 108), handing (65536) }),
     [] (const auto& test) { return std::string (test.param.name); });
 
 } // namespace
