@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 namespace norvek::host
@@ -41,15 +40,6 @@ juce::MemoryBlock streamOf (const juce::ValueTree& tree)
     juce::MemoryOutputStream out;
     tree.writeToStream (out);
     return out.getMemoryBlock();
-}
-
-void processOneBlock (juce::AudioPluginInstance& plugin)
-{
-    juce::AudioBuffer<float> buffer (std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()),
-                                     kBlock);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    plugin.processBlock (buffer, midi);
 }
 
 class ForgedVst3State : public ::testing::Test
@@ -92,7 +82,12 @@ protected:
             return {};
 
         plugin->setStateInformation (project.getData(), (int) project.getSize());
-        processOneBlock (*plugin);
+
+        // It runs: a block of silence through it (its inputs outnumber its outputs).
+        juce::AudioBuffer<float> audio (plugin->getTotalNumInputChannels(), kBlock);
+        audio.clear();
+        juce::MidiBuffer midi;
+        plugin->processBlock (audio, midi);
 
         juce::MemoryBlock saved;
         plugin->getStateInformation (saved);
