@@ -24,15 +24,10 @@ juce::Range<int> lv2StateText (const juce::String& turtle)
     return close < 0 ? juce::Range<int>() : juce::Range<int> (open + 1, close);
 }
 
-juce::ValueTree sessionFromBase64 (const juce::String& text)
+juce::MemoryBlock fromBase64 (const juce::String& text)
 {
     juce::MemoryBlock bytes;
-    if (! bytes.fromBase64Encoding (text))
-        return {};
-
-    // Anything after the tree (JUCE's VST3 wrapper appends its own data) is
-    // not part of the session.
-    return juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
+    return bytes.fromBase64Encoding (text) ? bytes : juce::MemoryBlock();
 }
 
 juce::String textOf (const juce::MemoryBlock& block) { return block.toString(); }
@@ -74,7 +69,7 @@ std::unique_ptr<juce::AudioPluginInstance> PluginLoader::load (Format format, do
     return manager.createPluginInstance (description, sampleRate, blockSize, error);
 }
 
-juce::ValueTree sessionIn (Format format, const juce::MemoryBlock& hostState)
+juce::MemoryBlock pluginStateIn (Format format, const juce::MemoryBlock& hostState)
 {
     if (format == Format::vst3)
     {
@@ -82,12 +77,20 @@ juce::ValueTree sessionIn (Format format, const juce::MemoryBlock& hostState)
         const auto* component = xml != nullptr && xml->hasTagName (kVst3StateTag)
                                   ? xml->getChildByName (kVst3ComponentTag)
                                   : nullptr;
-        return component != nullptr ? sessionFromBase64 (component->getAllSubText()) : juce::ValueTree();
+        return component != nullptr ? fromBase64 (component->getAllSubText()) : juce::MemoryBlock();
     }
 
     const auto turtle = textOf (hostState);
     const auto text = lv2StateText (turtle);
-    return text.isEmpty() ? juce::ValueTree() : sessionFromBase64 (turtle.substring (text.getStart(), text.getEnd()));
+    return text.isEmpty() ? juce::MemoryBlock() : fromBase64 (turtle.substring (text.getStart(), text.getEnd()));
+}
+
+juce::ValueTree sessionIn (Format format, const juce::MemoryBlock& hostState)
+{
+    // Anything after the tree (JUCE's VST3 wrapper appends its own data) is
+    // not part of the session.
+    const auto bytes = pluginStateIn (format, hostState);
+    return juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
 }
 
 juce::MemoryBlock withSession (Format format, const juce::MemoryBlock& hostState, const juce::ValueTree& session)

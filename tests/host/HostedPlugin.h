@@ -43,6 +43,10 @@ private:
 // inside it, so that a test can read and set fields no host parameter shows.
 juce::ValueTree sessionIn (Format format, const juce::MemoryBlock& hostState);
 
+// The plug-in's own state inside hostState, as the format hands it to the
+// plug-in (for a VST3, with what JUCE's wrapper appends); empty when there is none.
+juce::MemoryBlock pluginStateIn (Format format, const juce::MemoryBlock& hostState);
+
 // hostState with its session replaced by session; empty when hostState has
 // no session where the format keeps it.
 juce::MemoryBlock withSession (Format format, const juce::MemoryBlock& hostState, const juce::ValueTree& session);
