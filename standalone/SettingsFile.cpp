@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "AppData.h"
 #include "AppDataDir.h"
 #include "Base64BlockCheck.h"
 #include "GuardedXml.h"
@@ -12,16 +13,6 @@
 
 namespace norvek
 {
-namespace appData
-{
-
-juce::String settingsFolder (const juce::String& productName)
-{
-    return "Norvek/" + juce::File::createLegalFileName (productName);
-}
-
-} // namespace appData
-
 namespace standaloneSettings
 {
 

@@ -9,15 +9,6 @@
 // location.
 namespace norvek
 {
-namespace appData
-{
-
-// "Norvek/" followed by the product name made legal as a file name.
-// Any thread.
-juce::String settingsFolder (const juce::String& productName);
-
-} // namespace appData
-
 namespace standaloneSettings
 {
 

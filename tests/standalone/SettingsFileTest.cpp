@@ -1,3 +1,4 @@
+#include "AppData.h"
 #include "FileSizeLimit.h"
 #include "PluginProcessor.h"
 #include "SettingsFile.h"
