@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace norvek
 {
@@ -204,6 +205,22 @@ TEST_F (AppConfig, AMissingFileKeepsTheValuesAndTheNextWriteRecreatesIt)
     TunerTestState fresh;
     fresh.setAppConfigFile (file, 0);
     EXPECT_TRUE (fresh.lastFlats.get());
+    EXPECT_EQ (fresh.lastMode.get(), 1);
+}
+
+// A file the user made private stays private after the next change.
+TEST_F (AppConfig, AWriteKeepsTheFilesPermissions)
+{
+    TunerTestState s;
+    s.setAppConfigFile (file, 0);
+    s.lastFlats.set (true);
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0600), 0);
+
+    s.lastMode.set (1);
+
+    EXPECT_EQ (fs::status (toPath (file)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    TunerTestState fresh;
+    fresh.setAppConfigFile (file, 0);
     EXPECT_EQ (fresh.lastMode.get(), 1);
 }
 
