@@ -1,5 +1,6 @@
 #include "AppData.h"
 #include "FileSizeLimit.h"
+#include "PermissionsBindRoot.h"
 #include "PluginProcessor.h"
 #include "SettingsFile.h"
 #include "TemporaryHome.h"
@@ -244,11 +245,13 @@ TEST_F (RefusedSettings, AFileThatCannotBeMovedIsNeitherReadNorWritten)
 {
     ASSERT_TRUE (file.replaceWithData (loopingEntity.data(), loopingEntity.size()));
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions don't stop root";
-
     ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0500), 0);
-    const auto report = admit();
+    juce::String report;
+    {
+        const test::PermissionsBindRoot bound;
+        ASSERT_TRUE (bound.isApplied());
+        report = admit();
+    }
     ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
 
     EXPECT_FALSE (admitted);
