@@ -138,8 +138,17 @@ for run in read-only short-write folder-is-a-file; do
     fi
     echo "$run: exit code $status, nothing of the user's changed; said: $(grep '^norvek: ' "$log")"
 done
+
+# A settings file the user made private stays private once saved.
 rm -rf "$HOME/.config"
 seed_settings "$settings"
+chmod 0600 "$settings"
+start_app private
+close_when_shown private
+expect_clean_exit private
+[[ "$(setting filterState)" =~ ^[1-9][0-9]*\.. ]] || vx_fail "private: no state saved: $(cat "$settings")"
+[ "$(stat -c %a "$settings")" = 600 ] || vx_fail "private: the settings file is now $(stat -c %a "$settings")"
+echo "private: the state saved, the file still 0600"
 
 # 5. A second SIGTERM at moments spread over the shutdown: the state is
 #    always written.
