@@ -1,4 +1,5 @@
 #include "AppData.h"
+#include "CapturedReport.h"
 #include "FileSizeLimit.h"
 #include "PermissionsBindRoot.h"
 #include "PluginProcessor.h"
@@ -172,14 +173,9 @@ protected:
 
     juce::String admit()
     {
-        std::FILE* report = std::tmpfile();
-        admitted = standaloneSettings::admitSettingsFile (file, report);
-        std::rewind (report);
-        std::string text;
-        for (int c; (c = std::fgetc (report)) != EOF;)
-            text += (char) c;
-        std::fclose (report);
-        return text;
+        const test::CapturedReport report;
+        admitted = standaloneSettings::admitSettingsFile (file, report.get());
+        return report.text();
     }
 
     juce::File folder, file;

@@ -1,3 +1,4 @@
+#include "CapturedReport.h"
 #include "FileSizeLimit.h"
 #include "MessagePump.h"
 #include "PermissionsBindRoot.h"
@@ -52,30 +53,23 @@ protected:
         folder = test::temporaryHome().getNonexistentChildFile ("settings", {}, false);
         ASSERT_TRUE (folder.createDirectory().wasOk());
         file = folder.getChildFile ("VX-750 Tuner.settings");
-        report = std::tmpfile();
-        ASSERT_NE (report, nullptr);
+        ASSERT_NE (report.get(), nullptr);
     }
 
     void TearDown() override
     {
-        std::fclose (report);
         ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
         folder.deleteRecursively (false);
     }
 
     std::unique_ptr<StandaloneSettingsFile> open (int delayMs = 3000)
     {
-        return std::make_unique<StandaloneSettingsFile> (file, delayMs, report);
+        return std::make_unique<StandaloneSettingsFile> (file, delayMs, report.get());
     }
 
     juce::StringArray reported() const
     {
-        std::fflush (report);
-        std::rewind (report);
-        std::string text;
-        for (int c; (c = std::fgetc (report)) != EOF;)
-            text += (char) c;
-        return juce::StringArray::fromLines (juce::String (text).trimEnd());
+        return juce::StringArray::fromLines (juce::String (report.text()).trimEnd());
     }
 
     juce::StringArray folderNames() const
@@ -88,7 +82,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI juce;
     juce::File folder, file;
-    std::FILE* report = nullptr;
+    test::CapturedReport report;
 };
 
 // Files JUCE wrote must still load, and JUCE must be able to read ours.
@@ -108,7 +102,7 @@ TEST_F (SettingsFileWrites, TheFileIsWhatJucesPropertiesFileWrites)
     const auto ours = bytesOf (file);
     EXPECT_EQ (ours, bytesOf (jucesFile)) << ours.toString();
 
-    StandaloneSettingsFile fromJuce (jucesFile, 3000, report);
+    StandaloneSettingsFile fromJuce (jucesFile, 3000, report.get());
     EXPECT_EQ (fromJuce.getAllProperties(), settings->getAllProperties());
     EXPECT_EQ (reported(), juce::StringArray());
 }
@@ -179,8 +173,7 @@ TEST_F (SettingsFileWrites, AFailedSaveKeepsTheOldFileAndSaysSoOnce)
     {
         SCOPED_TRACE (c.what);
         file.deleteFile();
-        std::rewind (report);
-        ASSERT_EQ (::ftruncate (::fileno (report), 0), 0);
+        report.clear();
 
         auto settings = open();
         fill (*settings, 100);
@@ -212,7 +205,7 @@ TEST_F (SettingsFileWrites, AFailedSaveKeepsTheOldFileAndSaysSoOnce)
         ASSERT_TRUE (settings->saveIfNeeded());
         EXPECT_FALSE (settings->needsToBeSaved());
         {
-            StandaloneSettingsFile reread (file, 3000, report);
+            StandaloneSettingsFile reread (file, 3000, report.get());
             EXPECT_EQ (reread.getAllProperties(), settings->getAllProperties());
         }
 
