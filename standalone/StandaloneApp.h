@@ -151,9 +151,9 @@ public:
 private:
     // The X server has gone and the process ends once this returns: the
     // close path's store (the processor state into the settings, the
-    // settings to disk) without using the display, and one line on
-    // standard error. Whichever thread found the loss.
-    void storeAfterDisplayLoss (norvek::StandaloneSettingsFile* settings);
+    // settings to disk) without using the display, and a line on standard
+    // error saying whether it could. Whichever thread found the loss.
+    void storeAfterDisplayLoss (norvek::StandaloneSettingsFile* store);
 
     // Opens the saved audio device once and applies the sample-rate pin.
     void startAudio();
