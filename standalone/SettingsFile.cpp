@@ -1,7 +1,9 @@
 #include "SettingsFile.h"
 
+#include "AppData.h"
 #include "AppDataDir.h"
 #include "Base64BlockCheck.h"
+#include "FileReplace.h"
 #include "GuardedXml.h"
 #include "SessionCodec.h"
 
@@ -12,16 +14,6 @@
 
 namespace norvek
 {
-namespace appData
-{
-
-juce::String settingsFolder (const juce::String& productName)
-{
-    return "Norvek/" + juce::File::createLegalFileName (productName);
-}
-
-} // namespace appData
-
 namespace standaloneSettings
 {
 
@@ -54,25 +46,7 @@ namespace
 // Base64 text (a few kilobytes) and two flags.
 constexpr guardedXml::Limits settingsLimits { 1024 * 1024, 1024 };
 
-bool readWhole (const juce::File& file, juce::MemoryBlock& data)
-{
-    return guardedXml::readRegularFile (file, settingsLimits.maxBytes, data) == guardedXml::Outcome::parsed;
-}
-
 Verdict refuse (const juce::String& reason) { return { false, reason }; }
-
-// Gives temporary the name target without ever replacing a file of that name.
-bool publishWithoutReplacing (const juce::File& temporary, const juce::File& target)
-{
-    if (::link (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
-        return true;
-
-    // A file system without hard links: rename, having checked just before.
-    if (errno != EEXIST && ! target.exists())
-        return std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
-
-    return false;
-}
 
 } // namespace
 
@@ -227,32 +201,9 @@ LegacyMove moveLegacyFile (const juce::File& legacy, const juce::File& target, j
 
     target.getParentDirectory().createDirectory();
 
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk())
-            return LegacyMove::failed;
-
-        if (data.getSize() > 0)
-            out.write (data.getData(), data.getSize());
-        out.flush(); // flushes to disk, not only to the system
-
-        if (out.getStatus().failed())
-            return LegacyMove::failed;
-    }
-
-    juce::MemoryBlock written;
-
-    if (! readWhole (temporary.getFile(), written) || written.getSize() != data.getSize()
-        || (data.getSize() > 0 && written != data))
-        return LegacyMove::failed;
-
-    if (! publishWithoutReplacing (temporary.getFile(), target))
+    if (createFileWithContents (target, data.getData(), data.getSize()).failed())
         return target.exists() ? LegacyMove::targetExists : LegacyMove::failed;
 
-    // The temporary name goes with `temporary`; target keeps the bytes.
     legacy.deleteFile();
     return LegacyMove::moved;
 }

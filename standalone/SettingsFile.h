@@ -9,15 +9,6 @@
 // location.
 namespace norvek
 {
-namespace appData
-{
-
-// "Norvek/" followed by the product name made legal as a file name.
-// Any thread.
-juce::String settingsFolder (const juce::String& productName);
-
-} // namespace appData
-
 namespace standaloneSettings
 {
 
@@ -74,9 +65,8 @@ enum class LegacyMove
 // Moves the legacy file to target when the legacy file exists and target does
 // not. Only a regular file whose bytes checkSettings accepts is moved;
 // anything else is not even opened for reading when it is not a regular
-// file. The bytes go to a temporary file beside target, are flushed to disk
-// and read back, and only then take target's name (never replacing a file
-// that appeared meanwhile); the legacy file is deleted only after that.
+// file. Target is written as createFileWithContents writes (never replacing a
+// file that appeared meanwhile); the legacy file is deleted only after that.
 // reason, when given, receives why a file was refused.
 // Message thread, before the settings are opened.
 LegacyMove moveLegacyFile (const juce::File& legacy, const juce::File& target, juce::String* reason = nullptr);

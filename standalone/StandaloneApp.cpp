@@ -378,14 +378,13 @@ NorvekStandaloneApp::NorvekStandaloneApp()
                       legacy.getFullPathName().toRawUTF8(), refusal.toRawUTF8());
         std::fflush (stderr);
     }
-
-    properties.setStorageParameters (options);
 }
 
 NorvekStandaloneApp::~NorvekStandaloneApp()
 {
     audioStarter = nullptr;
     window = nullptr;
+    settings = nullptr;
 }
 
 const String NorvekStandaloneApp::getApplicationName()
@@ -423,19 +422,21 @@ void NorvekStandaloneApp::initialise (const String&)
     // JUCE parses the settings file unguarded: a refused one is moved aside
     // (or, when it cannot be, left unread and unwritten) before it opens it.
     const auto fresh = norvek::detail::hasFreshState (getCommandLineParameterArray());
-    const auto admitted = ! fresh && norvek::standaloneSettings::admitSettingsFile (
-                                         norvek::standaloneSettings::options (getApplicationName()).getDefaultFile());
-    auto* settings = admitted ? properties.getUserSettings() : nullptr;
+    const auto options = norvek::standaloneSettings::options (getApplicationName());
+
+    if (! fresh && norvek::standaloneSettings::admitSettingsFile (options.getDefaultFile()))
+        settings = std::make_unique<norvek::StandaloneSettingsFile> (options.getDefaultFile(),
+                                                                     options.millisecondsBeforeSaving);
 
     // From here on a terminal's Ctrl-C or a session's SIGTERM takes the close
     // button's path; one arriving during start-up is handled once it is done.
     // Should the message loop never get to it, what the settings hold is
     // still written before the process ends.
     norvek::QuitSignals::Options lastResort;
-    lastResort.lastResort = [settings]
+    lastResort.lastResort = [store = settings.get()]
     {
-        if (settings != nullptr)
-            saveWithoutTheMessageThread (*settings);
+        if (store != nullptr)
+            store->saveIfNeededWithin();
     };
 
     quitSignals = std::make_unique<norvek::QuitSignals> ([]
@@ -446,11 +447,11 @@ void NorvekStandaloneApp::initialise (const String&)
 
     // Should the X server end under the application, Xlib ends the process
     // right after its error handler: the state is stored there.
-    displayLoss = std::make_unique<norvek::DisplayLoss> ([this, settings] { storeAfterDisplayLoss (settings); });
+    displayLoss = std::make_unique<norvek::DisplayLoss> ([this, store = settings.get()] { storeAfterDisplayLoss (store); });
 
     // The holder comes without a device; the application's JACK client
     // takes the application's name.
-    auto holder = norvek::audioStart::makeHolder (settings);
+    auto holder = norvek::audioStart::makeHolder (settings.get());
     norvek::audioStart::addDeviceTypes (holder->deviceManager, getApplicationName());
     holder->getMuteInputValue() = false;
     // No device yet is no problem to tell the user about.
@@ -488,7 +489,11 @@ void NorvekStandaloneApp::shutdown()
 
     window = nullptr;
     norvek::StandaloneBridge::get().audioStarting = false;
-    properties.saveIfNeeded();
+
+    // The failure itself is said by the settings file.
+    if (settings != nullptr && ! settings->saveIfNeeded())
+        setApplicationReturnValue (1);
+
     // Only now: a signal arriving before the state was stored must not end
     // the process with the default action, nor the loss of the display
     // (destroying the window uses it) end it unstored.
@@ -496,28 +501,11 @@ void NorvekStandaloneApp::shutdown()
     displayLoss = nullptr;
 }
 
-bool NorvekStandaloneApp::saveWithoutTheMessageThread (PropertiesFile& settings)
-{
-    // The message thread may hold the file's lock for good: try for a
-    // moment, never wait.
-    for (int attempt = 0; attempt < 50; ++attempt)
-    {
-        const ScopedTryLock tryLock (settings.getLock());
-
-        if (tryLock.isLocked())
-            return settings.saveIfNeeded();
-
-        Thread::sleep (20);
-    }
-
-    return false;
-}
-
-void NorvekStandaloneApp::storeAfterDisplayLoss (PropertiesFile* settings)
+void NorvekStandaloneApp::storeAfterDisplayLoss (norvek::StandaloneSettingsFile* store)
 {
     const auto name = getApplicationName();
 
-    if (settings == nullptr)
+    if (store == nullptr)
     {
         std::fprintf (stderr, "norvek: %s lost its display\n", name.toRawUTF8());
         std::fflush (stderr);
@@ -530,11 +518,11 @@ void NorvekStandaloneApp::storeAfterDisplayLoss (PropertiesFile* settings)
         if (auto* holder = window->getPluginHolder())
             holder->savePluginState();
 
-    if (saveWithoutTheMessageThread (*settings))
+    // A failure names the file in a line of its own.
+    if (store->saveIfNeededWithin())
         std::fprintf (stderr, "norvek: %s lost its display; its settings are stored\n", name.toRawUTF8());
     else
-        std::fprintf (stderr, "norvek: %s lost its display and could not store its settings in %s\n",
-                      name.toRawUTF8(), settings->getFile().getFullPathName().toRawUTF8());
+        std::fprintf (stderr, "norvek: %s lost its display and could not store its settings\n", name.toRawUTF8());
 
     std::fflush (stderr);
 }

@@ -16,6 +16,7 @@
 #include "BorderedConstrainer.h"
 #include "DisplayLoss.h"
 #include "QuitSignals.h"
+#include "StandaloneSettingsFile.h"
 
 #include <memory>
 #include <optional>
@@ -123,7 +124,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE (NorvekStandaloneWindow)
 };
 
-// The application: settings file, start-up in a fixed order, orderly quit.
+// The application: settings file, start-up in a fixed order, orderly quit
+// (with exit code 1 when the settings could not be saved then).
 // The window comes first; the audio device opens right after its first frame
 // (opening it waits on the audio server, on JACK for whole periods).
 // JUCE's application framework calls it on the message thread.
@@ -147,21 +149,18 @@ public:
     bool isAudioStarted() const noexcept { return audioStarted; }
 
 private:
-    // Any thread: writes the settings' unsaved changes unless their lock
-    // stays taken for about a second (the message thread may be stuck).
-    // Returns whether nothing is left unwritten.
-    static bool saveWithoutTheMessageThread (PropertiesFile& settings);
-
     // The X server has gone and the process ends once this returns: the
     // close path's store (the processor state into the settings, the
-    // settings to disk) without using the display, and one line on
-    // standard error. Whichever thread found the loss.
-    void storeAfterDisplayLoss (PropertiesFile* settings);
+    // settings to disk) without using the display, and a line on standard
+    // error saying whether it could. Whichever thread found the loss.
+    void storeAfterDisplayLoss (norvek::StandaloneSettingsFile* store);
 
     // Opens the saved audio device once and applies the sample-rate pin.
     void startAudio();
 
-    ApplicationProperties properties;
+    // None with "--fresh-state" or a refused file that could not be moved
+    // aside. Outlives the window, whose holder writes into it.
+    std::unique_ptr<norvek::StandaloneSettingsFile> settings;
     std::unique_ptr<NorvekStandaloneWindow> window;
     std::unique_ptr<norvek::AfterFirstFrame> audioStarter;
     bool audioStarted = false;

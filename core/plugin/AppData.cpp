@@ -14,4 +14,9 @@ void migrateLegacyVendors (const juce::File& libraryDir, const juce::String& pro
     appDataDir::adopt (isUserDir ? appDataDir::userAppSupport() : libraryDir, productName, extraName);
 }
 
+juce::String settingsFolder (const juce::String& productName)
+{
+    return "Norvek/" + juce::File::createLegalFileName (productName);
+}
+
 } // namespace norvek::appData

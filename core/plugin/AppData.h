@@ -11,4 +11,9 @@ namespace norvek::appData
 void migrateLegacyVendors (const juce::File& libraryDir, const juce::String& productName,
                            const juce::String& extraName);
 
+// "Norvek/" followed by the product name made legal as a file name: the
+// standalone settings file's folder as JUCE's properties file options name
+// it. Any thread.
+juce::String settingsFolder (const juce::String& productName);
+
 } // namespace norvek::appData

@@ -1,5 +1,7 @@
 #include "AppDataDir.h"
 
+#include "FilePath.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -22,11 +24,6 @@ constexpr auto makerFolder = "Norvek";
 // when it cannot be had at all, the merge is skipped (nothing moves) rather
 // than run unguarded.
 constexpr int lockTimeoutMs = 5000;
-
-fs::path toPath (const juce::File& f)
-{
-    return fs::path (f.getFullPathName().toStdString());
-}
 
 // The type of the entry itself: a symbolic link is reported as a link, never as
 // what it points to. not_found when missing, none when it could not be read.

@@ -1,6 +1,7 @@
 #include "AppConfigFile.h"
 
 #include "Base64BlockCheck.h"
+#include "FilePath.h"
 #include "FileReplace.h"
 #include "GuardedXml.h"
 
@@ -30,8 +31,6 @@ namespace
     private:
         std::function<void()> callback;
     };
-
-    fs::path toPath (const juce::File& file) { return fs::path (file.getFullPathName().toStdString()); }
 
     // FNV-1a: enough to tell one version of a small file from another.
     std::uint64_t hashOf (const void* data, size_t size) noexcept

@@ -54,8 +54,8 @@ extern "C" int onDisplayLost (Display* display)
     }
     else
     {
-        // Found on another thread too: Xlib would end the process as soon as
-        // this returns, cutting the store short. The deadline bounds the wait.
+        // Found on another thread too: returning would let Xlib end the
+        // process mid-store. The deadline bounds the wait.
         while (! shared->finished.load())
             std::this_thread::sleep_for (std::chrono::milliseconds (5));
     }

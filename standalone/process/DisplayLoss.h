@@ -6,26 +6,19 @@
 namespace norvek
 {
 
-// Stores the application's state when its connection to the X server breaks:
-// the server ended under it (a crashed desktop session, a logout that ends X
-// first). Xlib then calls its IO error handler and ends the process with exit
-// code 1, whatever that handler does; JUCE's only asks the message loop to
-// stop, which it never gets to. This handler, put in place over JUCE's, runs
-// store first, on the thread that found the connection broken (in this
-// application the message thread), then JUCE's, and returns to Xlib, which
-// ends the process. store must not use the display.
+// Stores the application's state when the X server goes away under it (a
+// crashed desktop session, a logout that ends X first). Xlib then ends the
+// process with exit code 1 right after its IO error handler; JUCE's only asks
+// the message loop to stop. This handler, over JUCE's, runs store (which must
+// not use the display) on the thread that found the loss, once, then JUCE's.
 //
-// It is bounded: from the moment the loss is found, the process has
-// boundMilliseconds (on the monotonic clock) left. Should store not return in
-// time (a write to a stuck network home folder), or the exit that follows
-// hang, the process ends by SIGALRM's default action (see ProcessDeadline).
-// Without a timer to bound it, store is not run and standard error says so.
-// store runs once; another thread that finds the loss meanwhile waits for it.
+// From the loss on, the process has boundMilliseconds: a store or an exit
+// that hangs ends by SIGALRM's default action (ProcessDeadline). Without a
+// timer, store is not run and standard error says so.
 //
-// Construct and destroy on the message thread, after JUCE's window system is
-// up (reading the desktop's displays brings it up) and before it goes. One at
-// a time: a second one installs nothing. Destroying it puts the handler it
-// replaced back and disarms the deadline.
+// Construct and destroy on the message thread while JUCE's window system is
+// up. One at a time: a second one installs nothing. Destroying it puts the
+// replaced handler back and disarms the deadline.
 class DisplayLoss
 {
 public:

@@ -7,8 +7,7 @@ namespace norvek
 
 ProcessDeadline::ProcessDeadline (int milliseconds, int signalToSend) noexcept : signal (signalToSend)
 {
-    // The default action first: a timer firing before it is in place would
-    // find this program's handler, which does not end the process.
+    // The default action first: this program's handler would not end it.
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset (&byDefault.sa_mask);
@@ -16,7 +15,7 @@ ProcessDeadline::ProcessDeadline (int milliseconds, int signalToSend) noexcept :
     if (::sigaction (signal, &byDefault, &previous) != 0)
         return;
 
-    // The monotonic clock: a step of the wall clock moves no deadline.
+    // A step of the wall clock moves no deadline.
     sigevent event {};
     event.sigev_notify = SIGEV_SIGNAL;
     event.sigev_signo = signal;

@@ -7,19 +7,14 @@ namespace norvek
 {
 
 // Bounds a last step that may never return (a write to a stuck network home
-// folder, a lock that is never let go): once the given time has passed on the
-// monotonic clock, the process is sent the given signal with its default
-// action back in place, which must end it (SIGTERM, SIGINT, SIGALRM, ...).
-// The kernel then ends every thread, one stuck in a killable wait on a file
-// system included, which no handler of ours could do.
+// folder): after the given time on the monotonic clock the process gets the
+// given signal with its default action, which must end it (SIGTERM, SIGALRM,
+// ...). Only the kernel can end a thread stuck in a file system's wait.
 //
-// From arming until this object goes, that signal takes its default action:
-// one sent from outside meanwhile ends the process at once. Destroying it
-// disarms the timer and puts the signal's previous action back; an object
-// that is never destroyed (the process is ending anyway) keeps it armed.
+// While armed, that signal ends the process at once, also one sent from
+// outside. Destroying it disarms the timer and puts the previous action back.
 //
-// Any thread, not a signal handler.
-// Takes no lock and allocates nothing.
+// Any thread, not a signal handler; takes no lock and allocates nothing.
 class ProcessDeadline
 {
 public:

@@ -27,17 +27,15 @@ struct sigaction previousInt {}, previousTerm {};
 std::atomic<int> firstSignal { 0 };
 sem_t wakeWatchdog;
 
-// Handlers between their first and last step, on any thread. The owner's
-// destructor waits for none to be left before it closes the pipe and
-// destroys the semaphore (lock-free, so usable in a handler).
+// Handlers under way on any thread: the destructor waits for none before it
+// closes the pipe and destroys the semaphore.
 std::atomic<int> handlersRunning { 0 };
 static_assert (std::atomic<int>::is_always_lock_free);
 
 extern "C" void onQuitSignal (int signal)
 {
     const auto savedErrno = errno;
-    // Counted before the pipe is looked at: a handler that finds it still
-    // open is waited for.
+    // Counted before the pipe is looked at, so that the destructor waits.
     handlersRunning.fetch_add (1);
 
     if (const auto fd = writeEnd.load(); fd >= 0)
@@ -56,8 +54,7 @@ extern "C" void onQuitSignal (int signal)
 
 void endAsTheSignalWould (int signal)
 {
-    // The handler is this program's; the default action ends the process
-    // with the status a shell reports for that signal.
+    // The default action gives the status a shell reports for that signal.
     ::signal (signal, SIG_DFL);
     ::kill (::getpid(), signal);
     ::_exit (128 + signal);
@@ -86,8 +83,7 @@ struct QuitSignals::Watchdog
         if (stopping)
             return;
 
-        // The monotonic clock: neither a step of the wall clock nor a resume
-        // from suspend moves the end of the grace period.
+        // Neither a step of the wall clock nor a suspend moves the deadline.
         timespec deadline {};
         ::clock_gettime (CLOCK_MONOTONIC, &deadline);
         const auto grace = std::max (0, options.graceMilliseconds);
@@ -115,9 +111,8 @@ struct QuitSignals::Watchdog
         const auto signal = firstSignal.load();
 
         {
-            // Should the last resort not return (a write to a stuck network
-            // home folder, a lock never let go), the process still ends, as
-            // the signal ends it. Without a timer it is not tried at all.
+            // A last resort that never returns (a stuck network home folder)
+            // still ends the process; without a timer it is not tried.
             const ProcessDeadline bound (options.lastResortMilliseconds, signal);
 
             if (options.lastResort && bound.isArmed())
@@ -181,10 +176,8 @@ QuitSignals::~QuitSignals()
     ::sigaction (SIGINT, &previousInt, nullptr);
     ::sigaction (SIGTERM, &previousTerm, nullptr);
 
-    // A handler may still be running on another thread, the signal having
-    // come just before the old actions were back. One that starts from here
-    // on finds no pipe; one that found it finishes its write and its post
-    // before either goes (it never blocks: the pipe does not, nor does a post).
+    // A handler that found the pipe open finishes (it never blocks) before
+    // the pipe and the semaphore go; one starting now finds no pipe.
     const auto fd = writeEnd.exchange (-1);
     while (handlersRunning.load() != 0)
         std::this_thread::yield();

@@ -6,31 +6,20 @@
 namespace norvek
 {
 
-// Turns SIGINT and SIGTERM into a call on the message thread, so that a
-// terminal's Ctrl-C or a session's terminate takes the same path as the
-// window's close button (the processor state is saved before the quit).
-// The handler only writes a byte to a pipe, which JUCE's event loop reads,
-// and wakes a watchdog thread.
+// Turns SIGINT and SIGTERM into a call on the message thread, so that Ctrl-C
+// or a session's terminate takes the close button's path (the state is
+// saved first). The handler only writes to a pipe that JUCE's event loop
+// reads, and wakes a watchdog.
 //
-// The handlers stay in place for as long as this object lives: keep it until
-// the state is stored, so that a second signal during the shutdown (an
-// impatient second Ctrl-C, a service manager's repeat) is ignored instead of
-// killing the process half-way. Should the application still be running
-// graceMilliseconds after the first signal (its message loop blocked, or a
-// shutdown that hangs), the watchdog calls lastResort (to store what can be
-// stored without the message thread) and then forceExit with the signal's
-// number. The grace period is measured on the monotonic clock, which a step
-// of the wall clock or a suspend does not move.
+// Keep it until the state is stored: while it lives, a second signal is
+// ignored instead of killing the process half-way. Should the application
+// still run graceMilliseconds after the first one (a blocked loop, a hung
+// shutdown), the watchdog calls lastResort, bounded by ProcessDeadline to
+// lastResortMilliseconds (skipped without a timer), then forceExit.
 //
-// The last resort is bounded as a whole: should it not have returned
-// lastResortMilliseconds later, the process ends as that signal's default
-// action ends it (see ProcessDeadline), whatever forceExit would do; while it
-// runs, that signal ends the process at once. Without a timer to bound it the
-// last resort is skipped.
-//
-// Construct, use and destroy on the message thread, after JUCE's message
-// manager exists. One at a time: a second one installs nothing. The
-// destructor waits for a handler still running on another thread.
+// Message thread, after JUCE's message manager exists. One at a time: a
+// second one installs nothing. The destructor waits for a handler still
+// running on another thread.
 class QuitSignals
 {
 public:

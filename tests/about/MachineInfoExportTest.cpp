@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sys/stat.h>
 
 namespace norvek
 {
@@ -50,6 +51,23 @@ TEST (ReportFile, ReplacesAnExistingFileWhole)
 
     EXPECT_EQ (bytesOf (file), "new\r\n");
     EXPECT_EQ (temp.names(), juce::StringArray ("report.txt"));
+}
+
+// The report names folders and the machine: one the user made private
+// stays private when it is written again.
+TEST (ReportFile, ReplacingAPrivateReportKeepsItPrivate)
+{
+    test::TempFolder temp;
+    const auto file = temp.file ("report.txt");
+    ASSERT_TRUE (file.replaceWithText ("old"));
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0600), 0);
+
+    ASSERT_TRUE (detail::writeReportFile (file, "new\n").wasOk());
+
+    struct stat st {};
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &st), 0);
+    EXPECT_EQ (st.st_mode & 07777, 0600u);
+    EXPECT_EQ (bytesOf (file), "new\r\n");
 }
 
 TEST (ReportFile, ALinkKeepsPointingAtTheFileThatGetsTheReport)

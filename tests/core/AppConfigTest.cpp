@@ -1,4 +1,5 @@
 #include "AppDataDir.h"
+#include "FilePath.h"
 #include "FileSizeLimit.h"
 #include "StateTestSupport.h"
 
@@ -6,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace norvek
 {
@@ -14,8 +16,6 @@ namespace
 
 namespace fs = std::filesystem;
 using test::TunerTestState;
-
-fs::path pathOf (const juce::File& f) { return fs::path (f.getFullPathName().toStdString()); }
 
 juce::MemoryBlock bytesOf (const juce::File& f)
 {
@@ -36,7 +36,7 @@ void writeFile (const juce::File& f, const juce::MemoryBlock& content)
 {
     ASSERT_TRUE (f.getParentDirectory().createDirectory().wasOk());
     std::error_code ec;
-    fs::remove (pathOf (f), ec);
+    fs::remove (toPath (f), ec);
     juce::FileOutputStream out (f);
     ASSERT_TRUE (out.openedOk());
     ASSERT_TRUE (content.isEmpty() || out.write (content.getData(), content.getSize()));
@@ -66,7 +66,7 @@ protected:
     void removeConfig()
     {
         std::error_code ec;
-        fs::remove_all (pathOf (file), ec);
+        fs::remove_all (toPath (file), ec);
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
@@ -117,13 +117,13 @@ TEST_F (AppConfig, AChangeWithTheSameTimeAndSizeIsStillSeen)
     EXPECT_EQ (b.lastMode.get(), 1);
     EXPECT_FALSE (a.reloadAppConfigIfChanged()); // its own write
 
-    const auto time = fs::last_write_time (pathOf (file));
-    const auto size = fs::file_size (pathOf (file));
+    const auto time = fs::last_write_time (toPath (file));
+    const auto size = fs::file_size (toPath (file));
 
     // The same length of text, and the file time put back: only the content differs.
     b.lastMode.set (0);
-    fs::last_write_time (pathOf (file), time);
-    ASSERT_EQ (fs::file_size (pathOf (file)), size);
+    fs::last_write_time (toPath (file), time);
+    ASSERT_EQ (fs::file_size (toPath (file)), size);
 
     EXPECT_TRUE (a.reloadAppConfigIfChanged());
     EXPECT_EQ (a.lastMode.get(), 0);
@@ -148,12 +148,12 @@ TEST_F (AppConfig, SettingTheValueAFieldReadsWritesNothing)
     EXPECT_FALSE (s.reloadAppConfigIfChanged()); // its own write
 
     const auto before = bytesOf (file);
-    const auto old = fs::last_write_time (pathOf (file)) - std::chrono::hours (1);
-    fs::last_write_time (pathOf (file), old);
+    const auto old = fs::last_write_time (toPath (file)) - std::chrono::hours (1);
+    fs::last_write_time (toPath (file), old);
 
     s.inTuneBlink.set (false);
     s.lastResponse.set (0.5f);
-    EXPECT_EQ (fs::last_write_time (pathOf (file)), old);
+    EXPECT_EQ (fs::last_write_time (toPath (file)), old);
     EXPECT_TRUE (sameBytes (bytesOf (file), before));
 }
 
@@ -205,6 +205,22 @@ TEST_F (AppConfig, AMissingFileKeepsTheValuesAndTheNextWriteRecreatesIt)
     TunerTestState fresh;
     fresh.setAppConfigFile (file, 0);
     EXPECT_TRUE (fresh.lastFlats.get());
+    EXPECT_EQ (fresh.lastMode.get(), 1);
+}
+
+// A file the user made private stays private after the next change.
+TEST_F (AppConfig, AWriteKeepsTheFilesPermissions)
+{
+    TunerTestState s;
+    s.setAppConfigFile (file, 0);
+    s.lastFlats.set (true);
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0600), 0);
+
+    s.lastMode.set (1);
+
+    EXPECT_EQ (fs::status (toPath (file)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    TunerTestState fresh;
+    fresh.setAppConfigFile (file, 0);
     EXPECT_EQ (fresh.lastMode.get(), 1);
 }
 
@@ -303,7 +319,7 @@ protected:
     {
         AppConfig::SetUp();
         std::error_code ec;
-        fs::remove_all (pathOf (blockedFolder()), ec);
+        fs::remove_all (toPath (blockedFolder()), ec);
         ASSERT_TRUE (blockedFolder().getParentDirectory().createDirectory().wasOk());
 
         if (GetParam().parentIsAFile)
@@ -319,14 +335,14 @@ protected:
     void TearDown() override
     {
         std::error_code ec;
-        fs::remove_all (pathOf (blockedFolder()), ec);
+        fs::remove_all (toPath (blockedFolder()), ec);
         AppConfig::TearDown();
     }
 
     void unblock()
     {
         std::error_code ec;
-        fs::remove_all (pathOf (GetParam().parentIsAFile ? blockedFolder() : target()), ec);
+        fs::remove_all (toPath (GetParam().parentIsAFile ? blockedFolder() : target()), ec);
     }
 
     juce::File blockedFolder() const { return test::temporaryHome().getChildFile ("blocked"); }

@@ -1,5 +1,6 @@
 #include "AppData.h"
 #include "AppDataDir.h"
+#include "FilePath.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,7 @@ namespace dir = norvek::appDataDir;
 
 const juce::String product { "VX-750 Tuner" };
 
-fs::path toPath (const juce::File& f)
-{
-    return fs::path (f.getFullPathName().toStdString());
-}
+using norvek::toPath;
 
 void writeFile (const juce::File& f, const juce::String& text)
 {

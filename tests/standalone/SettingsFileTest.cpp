@@ -1,4 +1,7 @@
+#include "AppData.h"
+#include "CapturedReport.h"
 #include "FileSizeLimit.h"
+#include "PermissionsBindRoot.h"
 #include "PluginProcessor.h"
 #include "SettingsFile.h"
 #include "TemporaryHome.h"
@@ -170,14 +173,9 @@ protected:
 
     juce::String admit()
     {
-        std::FILE* report = std::tmpfile();
-        admitted = standaloneSettings::admitSettingsFile (file, report);
-        std::rewind (report);
-        std::string text;
-        for (int c; (c = std::fgetc (report)) != EOF;)
-            text += (char) c;
-        std::fclose (report);
-        return text;
+        const test::CapturedReport report;
+        admitted = standaloneSettings::admitSettingsFile (file, report.get());
+        return report.text();
     }
 
     juce::File folder, file;
@@ -243,11 +241,13 @@ TEST_F (RefusedSettings, AFileThatCannotBeMovedIsNeitherReadNorWritten)
 {
     ASSERT_TRUE (file.replaceWithData (loopingEntity.data(), loopingEntity.size()));
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions don't stop root";
-
     ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0500), 0);
-    const auto report = admit();
+    juce::String report;
+    {
+        const test::PermissionsBindRoot bound;
+        ASSERT_TRUE (bound.isApplied());
+        report = admit();
+    }
     ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
 
     EXPECT_FALSE (admitted);

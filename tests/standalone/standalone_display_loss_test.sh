@@ -104,5 +104,7 @@ if [ -s "$VX_TMP/before.settings" ]; then
     cmp -s "$VX_TMP/before.settings" "$folder.away/$(basename "$settings")" \
         || vx_fail "$run: the settings file moved aside changed"
 fi
-grep -q "could not store" "$log" || vx_fail "$run: the failure was not said: $(cat "$log")"
-echo "settings unwritable: exit code $status after $took ms; said: $(grep 'could not store' "$log")"
+grep -q "lost its display and could not store its settings" "$log" || vx_fail "$run: the failure was not said: $(cat "$log")"
+[ "$(grep -cF "could not save the settings file $settings (" "$log")" = 1 ] \
+    || vx_fail "$run: the settings file was not named once: $(cat "$log")"
+echo "settings unwritable: exit code $status after $took ms; said: $(grep '^norvek: ' "$log")"
