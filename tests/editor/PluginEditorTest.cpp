@@ -3,6 +3,8 @@
 // and the lifetimes of several editors. Each test runs in its own process
 // (CTest), with HOME in a temporary folder.
 
+#include "FaceInWindow.h"
+#include "FormatWrapper.h"
 #include "LoopWatchdog.h"
 #include "MessagePump.h"
 #include "PluginEditor.h"
@@ -128,6 +130,39 @@ TEST_F (PluginEditorTest, TheDesignLayout)
     EXPECT_EQ (layout.scaleLimitWidth(), 2430);
     EXPECT_EQ (layout.background, juce::Colours::black);
     EXPECT_EQ (VX750Editor::meterRegion(), juce::Rectangle<int> (425, 650, 4010, 339));
+}
+
+// A host's window of another shape, within the editor's limits (a host's
+// frame has no aspect ratio): the whole face shows in it from its top-left
+// corner, as large as fits, whether the format's wrapper sizes the editor
+// through its constrainer (JUCE's LV2 one, which reads the edges that moved
+// as a drag) or directly (its VST3 one). Each from the default size, as a
+// user's drag of the host's frame starts.
+TEST_F (PluginEditorTest, InAHostsWindowOfAnotherShapeTheWholeFaceShowsAsLargeAsFits)
+{
+    auto editor = openEditor (*processor);
+    ASSERT_NE (editor, nullptr);
+
+    const juce::Point<int> sizes[] = { { 1700, 392 }, { 1215, 700 }, { 1400, 392 }, { 1500, 600 }, { 2000, 500 },
+                                       { 911, 783 },  { 2430, 294 }, { 911, 294 },  { 2430, 783 } };
+
+    using Sizing = norvek::test::FormatWrapper::Sizing;
+
+    for (const auto sizing : { Sizing::constrained, Sizing::direct })
+    {
+        norvek::test::FormatWrapper wrapper (*editor, sizing);
+
+        for (const auto& size : sizes)
+        {
+            SCOPED_TRACE ((sizing == Sizing::constrained ? "through the constrainer, " : "directly, ")
+                          + size.toString());
+            wrapper.setSize (1215, 392);
+            wrapper.setSize (size.x, size.y);
+
+            EXPECT_EQ (editor->getPosition(), juce::Point<int>());
+            EXPECT_TRUE (norvek::editortest::showsTheWholeFace (wrapper, *editor, wrapper.getLocalBounds()));
+        }
+    }
 }
 
 // Ctrl+D (the command key here) is consumed and changes nothing; no other
