@@ -4,7 +4,7 @@
 // canvas and every control on it inside the window and inside the editor
 // (which clips them), at the largest scale that fits the window, to a point.
 
-#include "AutomationIds.h"
+#include "FindTestId.h"
 #include "PluginEditor.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +17,6 @@ namespace norvek::editortest
 // The controls a user must be able to reach.
 inline constexpr const char* kFaceControls[] = { "reference", "response", "mute",  "strobe",
                                                  "cog",       "source",   "accidental" };
-
-inline juce::Component* findControl (juce::Component& root, juce::StringRef id)
-{
-    if (e2e::testId (root) == id)
-        return &root;
-
-    for (auto* child : root.getChildren())
-        if (auto* found = findControl (*child, id))
-            return found;
-
-    return nullptr;
-}
 
 // window holds the editor (or is it); area is the part of the window the user
 // sees, in the window's coordinates.
@@ -60,7 +48,7 @@ inline ::testing::AssertionResult showsTheWholeFace (juce::Component& window, VX
 
     for (const auto* id : kFaceControls)
     {
-        if (auto* control = findControl (editor, id))
+        if (auto* control = test::findTestId (editor, id))
             check (id, window.getLocalArea (control, control->getLocalBounds().toFloat()));
         else
             check (juce::String (id) + " (missing)", { -1.0f, -1.0f, 0.0f, 0.0f });

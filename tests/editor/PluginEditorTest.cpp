@@ -4,6 +4,7 @@
 // (CTest), with HOME in a temporary folder.
 
 #include "FaceInWindow.h"
+#include "FindTestId.h"
 #include "FormatWrapper.h"
 #include "LoopWatchdog.h"
 #include "MessagePump.h"
@@ -25,18 +26,7 @@ namespace
 // Delivers the messages already posted (a click is posted, then handled).
 void deliverPending() { norvek::test::runPostedMessages(); }
 
-//==============================================================================
-juce::Component* findById (juce::Component& root, juce::StringRef id)
-{
-    if (norvek::e2e::testId (root) == id)
-        return &root;
-
-    for (auto* child : root.getChildren())
-        if (auto* found = findById (*child, id))
-            return found;
-
-    return nullptr;
-}
+using norvek::test::findTestId;
 
 class PluginEditorTest : public ::testing::Test
 {
@@ -68,7 +58,7 @@ protected:
     {
         processor->tunerState.muteWhileOpen.set (true);
         editor = openEditor (*processor);
-        auto* mute = editor != nullptr ? dynamic_cast<juce::Button*> (findById (*editor, "mute")) : nullptr;
+        auto* mute = editor != nullptr ? dynamic_cast<juce::Button*> (findTestId (*editor, "mute")) : nullptr;
         EXPECT_TRUE (processor->autoMute.load());
 
         if (mute != nullptr)
@@ -209,7 +199,7 @@ TEST_F (PluginEditorTest, MuteOnOpenHoldsTheOutputWhileTheEditorIsOpen)
         EXPECT_TRUE (processor->autoMute.load());
 
         // The mute button shows the automatic mute.
-        auto* mute = dynamic_cast<juce::Button*> (findById (*editor, "mute"));
+        auto* mute = dynamic_cast<juce::Button*> (findTestId (*editor, "mute"));
         ASSERT_NE (mute, nullptr);
         editor->tickNow();
         EXPECT_TRUE (mute->getToggleState());
@@ -358,12 +348,12 @@ TEST_F (PluginEditorTest, ControlsAnswerTheHostsParameterQuestion)
 
     for (const auto* id : { "reference", "response", "mute" })
     {
-        auto* control = findById (*editor, id);
+        auto* control = findTestId (*editor, id);
         ASSERT_NE (control, nullptr) << id;
         EXPECT_EQ (editor->getControlParameterIndex (*control), indexOf (id)) << id;
     }
 
-    EXPECT_EQ (editor->getControlParameterIndex (*findById (*editor, "strobe")), -1);
+    EXPECT_EQ (editor->getControlParameterIndex (*findTestId (*editor, "strobe")), -1);
     EXPECT_EQ (editor->getControlParameterIndex (*editor), -1);
 }
 
@@ -376,9 +366,9 @@ TEST_F (PluginEditorTest, ValuesThatAreNotFiniteLeaveTheControlsAndTheDisplayAtT
     auto editor = openEditor (*processor);
     ASSERT_NE (editor, nullptr);
 
-    auto* reference = dynamic_cast<juce::Slider*> (findById (*editor, "reference"));
-    auto* response = dynamic_cast<juce::Slider*> (findById (*editor, "response"));
-    auto* mute = dynamic_cast<juce::Button*> (findById (*editor, "mute"));
+    auto* reference = dynamic_cast<juce::Slider*> (findTestId (*editor, "reference"));
+    auto* response = dynamic_cast<juce::Slider*> (findTestId (*editor, "response"));
+    auto* mute = dynamic_cast<juce::Button*> (findTestId (*editor, "mute"));
     ASSERT_NE (reference, nullptr);
     ASSERT_NE (response, nullptr);
     ASSERT_NE (mute, nullptr);
