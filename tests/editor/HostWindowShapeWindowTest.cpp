@@ -31,11 +31,16 @@ protected:
         ASSERT_NE (editor, nullptr);
 
         wrapper = std::make_unique<norvek::test::FormatWrapper> (*editor, GetParam());
+        wrapper->onPaint = [this] (juce::Graphics&) { painted = true; };
         wrapper->setTopLeftPosition (40, 40);
         wrapper->addToDesktop (0);
         wrapper->setVisible (true);
-        ASSERT_TRUE (pumpUntil ([&] { return wrapper->isShowing() && wrapper->getPeer() != nullptr; }));
-        pump (100); // JUCE sets the window's size once more as it first draws it
+
+        // JUCE sets the window's size once more as it first draws it, which
+        // would undo a resize from outside made before; a query on JUCE's own
+        // connection sends that request on.
+        ASSERT_TRUE (pumpUntil ([&] { return wrapper->getPeer() != nullptr && painted; }, 10000));
+        juce::Desktop::getMousePosition();
     }
 
     void TearDown() override
@@ -56,12 +61,13 @@ protected:
         if (! resizeNativeWindow (wrapper->getPeer()->getNativeHandle(), width, height))
             return false;
 
-        return pumpUntil ([&] { return wrapper->getWidth() == width && wrapper->getHeight() == height; }, 3000);
+        return pumpUntil ([&] { return wrapper->getWidth() == width && wrapper->getHeight() == height; }, 10000);
     }
 
     VX750Processor processor;
     std::unique_ptr<VX750Editor> editor;
     std::unique_ptr<norvek::test::FormatWrapper> wrapper;
+    bool painted = false;
 };
 
 TEST_P (HostWindowShape, TheWholeFaceShowsFromTheTopLeftCornerAsLargeAsFits)

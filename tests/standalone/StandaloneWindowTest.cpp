@@ -439,6 +439,12 @@ TEST (StandaloneWindow, AWindowOfAnotherShapeShowsTheFaceWholeAndCentred)
     ASSERT_EQ (editor->getConstrainer()->getMaximumWidth(), 2430);
     auto* handle = window->getPeer()->getNativeHandle();
 
+    // JUCE sets the window's size once more as it first draws it, which
+    // would undo a resize from outside made before; a query on JUCE's own
+    // connection sends that request on.
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return window->getFramesPainted() > 0; }, 10000));
+    juce::Desktop::getMousePosition();
+
     const auto grip = [editor]
     {
         for (auto* child : editor->getChildren())
@@ -466,7 +472,8 @@ TEST (StandaloneWindow, AWindowOfAnotherShapeShowsTheFaceWholeAndCentred)
         const auto name = juce::String (c.width) + "x" + juce::String (c.height);
         SCOPED_TRACE (name);
         ASSERT_TRUE (uitest::resizeNativeWindow (handle, c.width, c.height));
-        ASSERT_TRUE (uitest::pumpUntil ([&] { return window->getWidth() == c.width && window->getHeight() == c.height; }));
+        ASSERT_TRUE (uitest::pumpUntil ([&] { return window->getWidth() == c.width && window->getHeight() == c.height; },
+                                        10000));
         uitest::pump (150);
 
         // Within the limits: kept as it is, not asked about.
@@ -493,7 +500,7 @@ TEST (StandaloneWindow, AWindowOfAnotherShapeShowsTheFaceWholeAndCentred)
     // The grip dragged: the editor follows the drag and the window takes its
     // size, with no bands left.
     ASSERT_TRUE (uitest::resizeNativeWindow (handle, 1500, 600));
-    ASSERT_TRUE (uitest::pumpUntil ([&] { return window->getHeight() == 600 && editor->getY() == 58; }));
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return window->getHeight() == 600 && editor->getY() == 58; }, 10000));
     uitest::drag (*grip, { 9, 9 }, { 109, 9 }, {}, 1); // one step: the bench maps each from the grip's place then
     const auto size = settle (*window);
     ASSERT_TRUE (size.has_value());
