@@ -75,6 +75,8 @@ NorvekStandaloneWindow::NorvekStandaloneWindow (const String& title, Colour back
                 // The window system reads its size hints from these.
                 frameConstrainer.takeWrappedLimits();
                 setConstrainer (&frameConstrainer);
+                // Seen only around a face fitted into a window of another shape.
+                setBackgroundColour (editor->findColour (ResizableWindow::backgroundColourId));
                 setCachedComponentImage (new RepaintGate (*this));
             }
         }

@@ -73,6 +73,9 @@ public:
     {
         setLookAndFeel (&editorLookAndFeel);
         surface.setLookAndFeel (&canvasLookAndFeel);
+        // A window that shows the canvas with room around it fills the room
+        // with this, as the canvas's own margin.
+        setColour (juce::ResizableWindow::backgroundColourId, layout.background);
         surface.setSize (layout.artWidth, layout.artHeight);
         addAndMakeVisible (surface);
 

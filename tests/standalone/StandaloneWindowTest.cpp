@@ -423,16 +423,20 @@ TEST (StandaloneWindow, AsksOnceForEachImposedSizeAndFitsTheFaceIntoOneRefused)
 
 // The window given another shape within the editor's limits, by a window
 // manager's frame (which has no aspect ratio): the face shows whole, as large
-// as fits, centred, its resize grip at its own corner. The editor sized again
-// from its grip, the window takes the face's size. The real tuner editor, with
-// a 2560 x 1440 display beside the X server's 1600 x 1200 screen (limits 911 x
-// 294 up to 2430 x 783).
+// as fits, centred, its resize grip at its own corner, on the face's black
+// (the window's own colour, as the application makes it, is not). The editor
+// sized again from its grip, the window takes the face's size. The real tuner
+// editor, with a 2560 x 1440 display beside the X server's 1600 x 1200 screen
+// (limits 911 x 294 up to 2430 x 783).
 TEST (StandaloneWindow, AWindowOfAnotherShapeShowsTheFaceWholeAndCentred)
 {
     uitest::DisplaysStandIn displays ({ { 1600, 0, 2560, 1440 } });
 
+    const auto applicationColour = juce::LookAndFeel::getDefaultLookAndFeel().findColour (
+        juce::ResizableWindow::backgroundColourId);
+    ASSERT_FALSE (uitest::coloursClose (applicationColour, juce::Colours::black));
     auto window = std::make_unique<juce::NorvekStandaloneWindow> (
-        "VX-750 Tuner", juce::Colours::black, std::make_unique<juce::StandalonePluginHolder> (nullptr, false));
+        "VX-750 Tuner", applicationColour, std::make_unique<juce::StandalonePluginHolder> (nullptr, false));
     auto* editor = window->getEditor();
     ASSERT_NE (editor, nullptr);
     ASSERT_TRUE (settle (*window).has_value());
