@@ -23,7 +23,7 @@ bool opensEditor (juce::Point<int> press) noexcept
 
 std::optional<double> typedValue (const juce::String& text, double minimum, double maximum)
 {
-    const auto trimmed = text.trim();
+    const auto trimmed = text.trim().replaceCharacter (',', '.');
     if (! trimmed.containsAnyOf ("0123456789"))
         return std::nullopt;
 

@@ -15,9 +15,11 @@ namespace norvek::tuner::reference
 // double click there opens the inline editor.
 inline constexpr int kStepZoneX = 284;
 
-// The inline editor takes at most this many characters, all from kTypedCharacters.
+// The inline editor takes at most this many characters, all from
+// kTypedCharacters. Many musicians write a decimal comma: it is accepted
+// and read as the full stop.
 inline constexpr int kMaxTypedCharacters = 6;
-inline constexpr const char* kTypedCharacters = "0123456789.";
+inline constexpr const char* kTypedCharacters = "0123456789.,";
 
 // The step a single press makes: +1 in the upper half of the step zone
 // (y below height / 2, integer halving), -1 in the lower half, 0 left of the
@@ -29,9 +31,10 @@ int stepForPress (juce::Point<int> press, int controlHeight) noexcept;
 bool opensEditor (juce::Point<int> press) noexcept;
 
 // The value that committing the typed text sets: the leading number of the
-// trimmed text limited to [minimum, maximum], or nothing when the text holds
-// no digit at all ("", ".", white space), which leaves the value as it was.
-// The slider's interval then snaps it. Any thread: pure.
+// trimmed text, each comma read as a full stop ("442,5" is 442.5, "4,4,2"
+// is 4.4 as "4.4.2" is), limited to [minimum, maximum]; or nothing when the
+// text holds no digit at all ("", ".", ",", white space), which leaves the
+// value as it was. The slider's interval then snaps it. Any thread: pure.
 std::optional<double> typedValue (const juce::String& text, double minimum, double maximum);
 
 // Applies the editor's input rules and look: at most kMaxTypedCharacters

@@ -75,6 +75,8 @@ NorvekStandaloneWindow::NorvekStandaloneWindow (const String& title, Colour back
                 // The window system reads its size hints from these.
                 frameConstrainer.takeWrappedLimits();
                 setConstrainer (&frameConstrainer);
+                // Seen only around a face fitted into a window of another shape.
+                setBackgroundColour (editor->findColour (ResizableWindow::backgroundColourId));
                 setCachedComponentImage (new RepaintGate (*this));
             }
         }
@@ -117,41 +119,51 @@ void NorvekStandaloneWindow::resized()
     if (! correctingSize && bringWithinLimits())
         return; // laid out at the corrected size already
 
-    // Within the limits, or a size kept by the window system, which the
-    // content border fits the face into.
+    // Within the limits, or a size kept by the window system: the content
+    // border fits the face into either.
+    const ScopedValueSetter<bool> layout (layingOut, true);
     DocumentWindow::resized();
 }
 
 BorderSize<int> NorvekStandaloneWindow::getContentComponentBorder()
 {
     const auto border = DocumentWindow::getContentComponentBorder();
+    auto* limits = frameConstrainer.editorConstrainer;
 
-    if (! isKeepingImposedSize())
+    if (limits == nullptr || getConstrainer() != &frameConstrainer || isMinimised())
         return border;
 
-    // Fitted into the part of the content area on the displays (all of it
-    // but for a size beyond the screens): as large as fits, in the editor's
-    // shape, never beyond its maximum, centred. Below its minimum the editor
-    // still draws, smaller.
-    const auto* limits = frameConstrainer.editorConstrainer;
     auto area = border.subtractedFrom (getLocalBounds());
-    const auto shown = area.getIntersection (displaysArea());
 
-    if (! shown.isEmpty())
-        area = shown;
+    // Of a size kept beyond the screens, only the part on the displays is seen.
+    if (isKeepingImposedSize())
+        if (const auto shown = area.getIntersection (displaysArea()); ! shown.isEmpty())
+            area = shown;
 
-    auto width = jmax (1, jmin (area.getWidth(), limits->getMaximumWidth()));
-    auto height = jmax (1, jmin (area.getHeight(), limits->getMaximumHeight()));
+    if (area.isEmpty())
+        return border;
 
-    if (const auto aspect = limits->getFixedAspectRatio(); aspect > 0.0)
+    // As large as fits, in the editor's shape, centred: the editor's own
+    // rule for a size to fill, when it fits; else (below the minimum) as
+    // large as fits in its aspect ratio and smaller than its minimum.
+    auto face = area.withZeroOrigin();
+    limits->checkBounds (face, face, face, false, false, false, false);
+
+    if (face.getWidth() > area.getWidth() || face.getHeight() > area.getHeight())
     {
-        if ((double) width > height * aspect)
-            width = jmax (1, roundToInt (height * aspect));
-        else
-            height = jmax (1, roundToInt (width / aspect));
+        face.setSize (jmax (1, jmin (area.getWidth(), limits->getMaximumWidth())),
+                      jmax (1, jmin (area.getHeight(), limits->getMaximumHeight())));
+
+        if (const auto aspect = limits->getFixedAspectRatio(); aspect > 0.0)
+        {
+            if ((double) face.getWidth() > face.getHeight() * aspect)
+                face.setWidth (jmax (1, roundToInt (face.getHeight() * aspect)));
+            else
+                face.setHeight (jmax (1, roundToInt (face.getWidth() / aspect)));
+        }
     }
 
-    const auto face = area.withSizeKeepingCentre (width, height);
+    face = area.withSizeKeepingCentre (face.getWidth(), face.getHeight());
     return { face.getY(), face.getX(), getHeight() - face.getBottom(), getWidth() - face.getRight() };
 }
 
@@ -164,6 +176,17 @@ void NorvekStandaloneWindow::moved()
 void NorvekStandaloneWindow::childBoundsChanged (Component* child)
 {
     frameConstrainer.takeWrappedLimits();
+
+    // The editor sized itself (its corner, its settings, the displays): the
+    // window takes that size, without the bands around a face fitted into a
+    // window of another shape.
+    if (! layingOut && child != nullptr && child == getContentComponent() && getConstrainer() == &frameConstrainer)
+    {
+        const auto border = DocumentWindow::getContentComponentBorder();
+        setSize (child->getWidth() + border.getLeftAndRight(), child->getHeight() + border.getTopAndBottom());
+        return;
+    }
+
     DocumentWindow::childBoundsChanged (child);
 }
 

@@ -29,9 +29,9 @@ namespace juce
 // content (not owned by the content slot, deleted here) and turns the close
 // button into an application quit. Its size stays within the editor's limits:
 // the window system is told them (size hints), and a size it imposes outside
-// them anyway is asked to be left once, before anything is drawn at it; when
-// the window system keeps that size, the face is fitted into it. Message
-// thread only.
+// them anyway is asked to be left once, before anything is drawn at it. In a
+// window of another shape, or of a size the window system keeps, the face is
+// fitted and centred. Message thread only.
 class NorvekStandaloneWindow : public DocumentWindow, private Value::Listener
 {
 public:
@@ -58,15 +58,15 @@ public:
     // corrected here, before the content is laid out at it.
     void resized() override;
 
-    // While the window system keeps a size outside the editor's limits, the
-    // border that centres the face fitted into it.
+    // The border that centres the face, as large as fits, in a window not
+    // of its shape (or kept outside its limits by the window system).
     BorderSize<int> getContentComponentBorder() override;
 
     // The frame may have changed: the limits handed on are refreshed.
     void moved() override;
 
     // The editor's limits may have changed with its size: the window's are
-    // refreshed before the window follows the editor's size.
+    // refreshed before the window takes the editor's size.
     void childBoundsChanged (Component* child) override;
 
     // The displays changed: the editor's limits follow them, and the window
@@ -116,6 +116,7 @@ private:
     FrameConstrainer frameConstrainer;
     bool midiPolicyKept = false;
     bool correctingSize = false;
+    bool layingOut = false; // the content is being placed by resized()
     // The size outside the limits the window last asked the window system to
     // leave; none once it is within them again.
     std::optional<Point<int>> askedToLeave;

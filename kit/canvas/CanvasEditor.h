@@ -29,7 +29,9 @@ namespace norvek
 
 // The kit's base for a product's plug-in editor. The product draws on a
 // fixed design canvas in art pixels (the surface); the window keeps the
-// canvas's aspect ratio and the whole canvas is scaled by one transform.
+// canvas's aspect ratio and the whole canvas is scaled by one transform. A
+// host's window of another shape shows the canvas whole, as large as fits,
+// from its top-left corner.
 // The base owns the surface with its background sheet, the two looks (one
 // at the canvas scale for everything on the surface, one at scale 1 for
 // dialogs, notices and tooltips), the size limits and resize constrainer,
@@ -71,6 +73,9 @@ public:
     {
         setLookAndFeel (&editorLookAndFeel);
         surface.setLookAndFeel (&canvasLookAndFeel);
+        // A window that shows the canvas with room around it fills the room
+        // with this, as the canvas's own margin.
+        setColour (juce::ResizableWindow::backgroundColourId, layout.background);
         surface.setSize (layout.artWidth, layout.artHeight);
         addAndMakeVisible (surface);
 
@@ -333,17 +338,25 @@ protected:
     };
 
     // Keeps the window at the canvas's aspect ratio within the width limits;
-    // a drag of the top or bottom edge alone follows the height.
+    // a drag of the top or bottom edge alone follows the height, and a size
+    // given to fill is fitted within it.
     class Constrainer final : public juce::ComponentBoundsConstrainer
     {
     public:
         explicit Constrainer (CanvasEditor& e) : editor (e) {}
 
+        // A host's wrapper (JUCE's LV2 one) sizes the editor to its window
+        // through setBoundsConstrained, which reads the edges that moved as a
+        // drag: kept from the width or height alone, the face would grow out
+        // of a window of another shape. A proposal of the holder's size is
+        // that window's, and is fitted within it.
         void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>&, const juce::Rectangle<int>&,
                           bool top, bool left, bool bottom, bool right) override
         {
-            bounds = detail::constrainWindow (editor.layout, editor.panel(), editor.maxWidth, bounds,
-                                              { top, left, bottom, right }, editor.sizingFromCode);
+            const auto edges = editor.isHolderSize (bounds) ? detail::DraggedEdges {}
+                                                            : detail::DraggedEdges { top, left, bottom, right };
+            bounds = detail::constrainWindow (editor.layout, editor.panel(), editor.maxWidth, bounds, edges,
+                                              editor.sizingFromCode);
         }
 
     private:
@@ -351,6 +364,19 @@ protected:
     };
 
     CanvasPanel panel() const noexcept { return { panelPlacement, panelSize, panelMinHeight }; }
+
+    // Whether bounds have the size of the component holding the editor, in
+    // the editor's coordinates; false without one.
+    bool isHolderSize (juce::Rectangle<int> bounds) const
+    {
+        const auto* holder = getParentComponent();
+
+        if (holder == nullptr)
+            return false;
+
+        const auto area = getLocalArea (holder, holder->getLocalBounds());
+        return bounds.getWidth() == area.getWidth() && bounds.getHeight() == area.getHeight();
+    }
 
     const CanvasLayout layout;
     CanvasSizeMemory* sizeMemory = nullptr; // not owned

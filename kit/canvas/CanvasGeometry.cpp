@@ -98,10 +98,39 @@ juce::Point<int> largestWindow (const CanvasLayout& layout, const CanvasPanel& p
     return { limits.maxWidth, limits.maxHeight };
 }
 
+juce::Point<int> fittedWindow (const CanvasLayout& layout, const CanvasPanel& panel, int maxWidth,
+                               juce::Point<int> within)
+{
+    const auto minWidth = layout.minWidth();
+    const auto largest = std::max (maxWidth, minWidth);
+    auto wanted = (double) within.x - sidePanelWidth (panel);
+
+    // heightFor rounds up: the widest canvas no taller than the height left.
+    if (layout.canvasHeight() > 0)
+    {
+        const auto height = (double) within.y - bottomPanelHeight (panel);
+        wanted = std::min (wanted, std::floor ((height + 0.000001) * layout.canvasWidth() / layout.canvasHeight()));
+    }
+
+    auto w = (int) std::clamp (wanted, (double) minWidth, (double) largest);
+
+    // A side panel's minimum height, or rounding, may still leave it too tall.
+    while (w > minWidth && windowSizeFor (layout, panel, w).y > within.y)
+        --w;
+
+    return windowSizeFor (layout, panel, w);
+}
+
 juce::Rectangle<int> constrainWindow (const CanvasLayout& layout, const CanvasPanel& panel, int maxWidth,
                                       juce::Rectangle<int> proposed, DraggedEdges edges,
                                       bool sizingFromCode)
 {
+    if (! (edges.top || edges.left || edges.bottom || edges.right))
+    {
+        const auto fitted = fittedWindow (layout, panel, maxWidth, { proposed.getWidth(), proposed.getHeight() });
+        return proposed.withSize (fitted.x, fitted.y);
+    }
+
     const auto extraW = sidePanelWidth (panel);
     const auto extraH = bottomPanelHeight (panel);
 

@@ -57,10 +57,17 @@ namespace detail
         bool top = false, left = false, bottom = false, right = false;
     };
 
-    // The constrainer's rule: a drag of the top or bottom edge alone follows
-    // the height (unless the editor sizes itself); everything else follows
-    // the width; the width is kept in its limits and the height derived. The
-    // position is kept.
+    // The largest window of the canvas's shape (panel included) within the
+    // size given, its canvas width kept within [minimum width, maxWidth]: the
+    // minimum when nothing that small fits.
+    juce::Point<int> fittedWindow (const CanvasLayout&, const CanvasPanel&, int maxWidth, juce::Point<int> within);
+
+    // The constrainer's rule: with no edge dragged (a host or a window
+    // giving the editor a size to fill) the window fitted within the
+    // proposal; a drag of the top or bottom edge alone follows the height
+    // (unless the editor sizes itself); any other drag follows the width.
+    // The width is kept in its limits and the height derived. The position
+    // is kept.
     juce::Rectangle<int> constrainWindow (const CanvasLayout&, const CanvasPanel&, int maxWidth,
                                           juce::Rectangle<int> proposed, DraggedEdges,
                                           bool sizingFromCode);

@@ -1,5 +1,5 @@
 #include "AboutPanel.h"
-#include "AutomationIds.h"
+#include "FindTestId.h"
 #include "LookAndFeel.h"
 #include "AboutFixture.h"
 #include "StubProcessor.h"
@@ -26,15 +26,7 @@ protected:
         return panel;
     }
 
-    static juce::Component* byId (juce::Component& root, juce::StringRef id)
-    {
-        if (e2e::testId (root) == id)
-            return &root;
-        for (auto* child : root.getChildren())
-            if (auto* found = byId (*child, id))
-                return found;
-        return nullptr;
-    }
+    static juce::Component* byId (juce::Component& root, juce::StringRef id) { return test::findTestId (root, id); }
 
     static juce::Label* label (juce::Component& panel, const juce::String& text)
     {

@@ -207,6 +207,14 @@ INSTANTIATE_TEST_SUITE_P (
                        TypedCase { "belowTheRange", "12", KeyPress::returnKey, 415 },
                        TypedCase { "aFractionSnapsToTheInterval", "440.6", KeyPress::returnKey, 441 },
                        TypedCase { "aPlainValue", "432", KeyPress::returnKey, 432 },
+                       // A decimal comma is the full stop; the half then
+                       // snaps up to the 1 Hz step, as it does typed with a stop.
+                       TypedCase { "aDecimalComma", "442,5", KeyPress::returnKey, 443 },
+                       TypedCase { "aDecimalStop", "442.5", KeyPress::returnKey, 443 },
+                       TypedCase { "aCommaBelowAHalf", "438,4", KeyPress::returnKey, 438 },
+                       TypedCase { "twoCommasReadTheLeadingNumber", "4,4,2", KeyPress::returnKey, 415 },
+                       TypedCase { "aLeadingCommaIsAFraction", ",5", KeyPress::returnKey, 415 },
+                       TypedCase { "aLoneCommaLeavesTheValue", ",", KeyPress::returnKey, 440 },
                        TypedCase { "lettersAreRefused", "4x5y0", KeyPress::returnKey, 450 },
                        TypedCase { "aLoneStopLeavesTheValue", ".", KeyPress::returnKey, 440 },
                        TypedCase { "escapeLeavesTheValue", "450", KeyPress::escapeKey, 440 },

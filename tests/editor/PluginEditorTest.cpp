@@ -3,6 +3,9 @@
 // and the lifetimes of several editors. Each test runs in its own process
 // (CTest), with HOME in a temporary folder.
 
+#include "FaceInWindow.h"
+#include "FindTestId.h"
+#include "FormatWrapper.h"
 #include "LoopWatchdog.h"
 #include "MessagePump.h"
 #include "PluginEditor.h"
@@ -23,18 +26,7 @@ namespace
 // Delivers the messages already posted (a click is posted, then handled).
 void deliverPending() { norvek::test::runPostedMessages(); }
 
-//==============================================================================
-juce::Component* findById (juce::Component& root, juce::StringRef id)
-{
-    if (norvek::e2e::testId (root) == id)
-        return &root;
-
-    for (auto* child : root.getChildren())
-        if (auto* found = findById (*child, id))
-            return found;
-
-    return nullptr;
-}
+using norvek::test::findTestId;
 
 class PluginEditorTest : public ::testing::Test
 {
@@ -66,7 +58,7 @@ protected:
     {
         processor->tunerState.muteWhileOpen.set (true);
         editor = openEditor (*processor);
-        auto* mute = editor != nullptr ? dynamic_cast<juce::Button*> (findById (*editor, "mute")) : nullptr;
+        auto* mute = editor != nullptr ? dynamic_cast<juce::Button*> (findTestId (*editor, "mute")) : nullptr;
         EXPECT_TRUE (processor->autoMute.load());
 
         if (mute != nullptr)
@@ -130,6 +122,39 @@ TEST_F (PluginEditorTest, TheDesignLayout)
     EXPECT_EQ (VX750Editor::meterRegion(), juce::Rectangle<int> (425, 650, 4010, 339));
 }
 
+// A host's window of another shape, within the editor's limits (a host's
+// frame has no aspect ratio): the whole face shows in it from its top-left
+// corner, as large as fits, whether the format's wrapper sizes the editor
+// through its constrainer (JUCE's LV2 one, which reads the edges that moved
+// as a drag) or directly (its VST3 one). Each from the default size, as a
+// user's drag of the host's frame starts.
+TEST_F (PluginEditorTest, InAHostsWindowOfAnotherShapeTheWholeFaceShowsAsLargeAsFits)
+{
+    auto editor = openEditor (*processor);
+    ASSERT_NE (editor, nullptr);
+
+    const juce::Point<int> sizes[] = { { 1700, 392 }, { 1215, 700 }, { 1400, 392 }, { 1500, 600 }, { 2000, 500 },
+                                       { 911, 783 },  { 2430, 294 }, { 911, 294 },  { 2430, 783 } };
+
+    using Sizing = norvek::test::FormatWrapper::Sizing;
+
+    for (const auto sizing : { Sizing::constrained, Sizing::direct })
+    {
+        norvek::test::FormatWrapper wrapper (*editor, sizing);
+
+        for (const auto& size : sizes)
+        {
+            SCOPED_TRACE ((sizing == Sizing::constrained ? "through the constrainer, " : "directly, ")
+                          + size.toString());
+            wrapper.setSize (1215, 392);
+            wrapper.setSize (size.x, size.y);
+
+            EXPECT_EQ (editor->getPosition(), juce::Point<int>());
+            EXPECT_TRUE (norvek::editortest::showsTheWholeFace (wrapper, *editor, wrapper.getLocalBounds()));
+        }
+    }
+}
+
 // Ctrl+D (the command key here) is consumed and changes nothing; no other
 // key is.
 TEST_F (PluginEditorTest, SwallowsTheCommandDAndNothingElse)
@@ -174,7 +199,7 @@ TEST_F (PluginEditorTest, MuteOnOpenHoldsTheOutputWhileTheEditorIsOpen)
         EXPECT_TRUE (processor->autoMute.load());
 
         // The mute button shows the automatic mute.
-        auto* mute = dynamic_cast<juce::Button*> (findById (*editor, "mute"));
+        auto* mute = dynamic_cast<juce::Button*> (findTestId (*editor, "mute"));
         ASSERT_NE (mute, nullptr);
         editor->tickNow();
         EXPECT_TRUE (mute->getToggleState());
@@ -323,12 +348,12 @@ TEST_F (PluginEditorTest, ControlsAnswerTheHostsParameterQuestion)
 
     for (const auto* id : { "reference", "response", "mute" })
     {
-        auto* control = findById (*editor, id);
+        auto* control = findTestId (*editor, id);
         ASSERT_NE (control, nullptr) << id;
         EXPECT_EQ (editor->getControlParameterIndex (*control), indexOf (id)) << id;
     }
 
-    EXPECT_EQ (editor->getControlParameterIndex (*findById (*editor, "strobe")), -1);
+    EXPECT_EQ (editor->getControlParameterIndex (*findTestId (*editor, "strobe")), -1);
     EXPECT_EQ (editor->getControlParameterIndex (*editor), -1);
 }
 
@@ -341,9 +366,9 @@ TEST_F (PluginEditorTest, ValuesThatAreNotFiniteLeaveTheControlsAndTheDisplayAtT
     auto editor = openEditor (*processor);
     ASSERT_NE (editor, nullptr);
 
-    auto* reference = dynamic_cast<juce::Slider*> (findById (*editor, "reference"));
-    auto* response = dynamic_cast<juce::Slider*> (findById (*editor, "response"));
-    auto* mute = dynamic_cast<juce::Button*> (findById (*editor, "mute"));
+    auto* reference = dynamic_cast<juce::Slider*> (findTestId (*editor, "reference"));
+    auto* response = dynamic_cast<juce::Slider*> (findTestId (*editor, "response"));
+    auto* mute = dynamic_cast<juce::Button*> (findTestId (*editor, "mute"));
     ASSERT_NE (reference, nullptr);
     ASSERT_NE (response, nullptr);
     ASSERT_NE (mute, nullptr);

@@ -91,7 +91,15 @@ INSTANTIATE_TEST_SUITE_P (
                        TypedCase { "aLeadingStopIsAFraction", ".5", 415 },
                        TypedCase { "aTrailingStop", "450.", 450 },
                        TypedCase { "theLeadingNumberOfTwoStops", "44.1.2", 415 },
+                       TypedCase { "aDecimalCommaIsTheStop", "442,5", 443 },
+                       TypedCase { "aCommaBelowAHalfRoundsDown", "450,4", 450 },
+                       TypedCase { "aTrailingComma", "450,", 450 },
+                       TypedCase { "aLeadingCommaIsAFraction", ",5", 415 },
+                       TypedCase { "theLeadingNumberOfTwoCommas", "4,4,2", 415 },
+                       TypedCase { "aCommaAndAStopReadTheLeadingNumber", "442,5.", 443 },
                        TypedCase { "aLoneStopLeavesTheValue", ".", -1 },
+                       TypedCase { "aLoneCommaLeavesTheValue", ",", -1 },
+                       TypedCase { "separatorsAloneLeaveTheValue", ",.,", -1 },
                        TypedCase { "stopsAloneLeaveTheValue", "...", -1 },
                        TypedCase { "emptyLeavesTheValue", "", -1 },
                        TypedCase { "spaceLeavesTheValue", "   ", -1 }),
@@ -129,11 +137,12 @@ TEST_F (ReferenceEditorRules, ASeventhCharacterIsRefused)
     EXPECT_EQ (typed ("1234567890"), "123456");
 }
 
-TEST_F (ReferenceEditorRules, OnlyDigitsAndTheStopAreAccepted)
+TEST_F (ReferenceEditorRules, OnlyDigitsTheStopAndTheCommaAreAccepted)
 {
     EXPECT_EQ (typed ("4a4b0"), "440");
     EXPECT_EQ (typed ("-441 Hz"), "441");
-    EXPECT_EQ (typed ("4,5"), "45");
+    EXPECT_EQ (typed ("442,5"), "442,5");
+    EXPECT_EQ (typed ("4;4:2"), "442");
     EXPECT_EQ (typed ("."), ".");
 }
 

@@ -262,6 +262,87 @@ TEST_P (EditorHostTest, ThePluginsOwnWindowSurvivesAnySizeFromOutside)
     plugin->releaseResources();
 }
 
+// Whether a pixel of a capture is the black background.
+bool isBlack (unsigned int pixel)
+{
+    return ((pixel >> 16) & 0xffu) <= 8 && ((pixel >> 8) & 0xffu) <= 8 && (pixel & 0xffu) <= 8;
+}
+
+// Pixels of the capture within area that are not black.
+int litPixels (const uitest::NativeImage& image, juce::Rectangle<int> area)
+{
+    area = area.getIntersection ({ image.width, image.height });
+    int lit = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            lit += isBlack (image.at (x, y)) ? 0 : 1;
+    return lit;
+}
+
+// A host's window of another shape (a host's frame has no aspect ratio, and
+// a window manager lets the user drag it to any shape): what the screen shows
+// in it is the whole face, as large as fits, from its top-left corner, on
+// black. JUCE's LV2 hosting hands its window's size to the plug-in's view.
+TEST_P (EditorHostTest, AWindowOfAnotherShapeShowsTheWholeFace)
+{
+    // JUCE's VST3 hosting keeps its window, and the plug-in's inside it, in
+    // the shape the plug-in's view accepts (the first test).
+    if (GetParam() == Format::vst3)
+        GTEST_SKIP() << "the test host keeps the VST3 view's shape";
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    auto shown = open (*plugin);
+    ASSERT_NE (shown->editor, nullptr);
+
+    auto* window = shown->editor->getPeer()->getNativeHandle();
+
+    const juce::Point<int> sizes[] = { { 1700, 392 }, { 1215, 700 }, { 1400, 392 }, { 1500, 600 } };
+
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE (size.toString());
+
+        // From the default size, as a user's drag of the frame starts.
+        EXPECT_EQ (shown->resizeTo (1215, 392), juce::Rectangle<int> (1215, 392));
+        EXPECT_EQ (shown->resizeTo (size.x, size.y), juce::Rectangle<int> (size.x, size.y));
+
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            const auto native = uitest::nativeWindowSize (window);
+            return native.has_value() && native->width == size.x && native->height == size.y;
+        }));
+        pump (500); // drawn at the size
+
+        const auto capture = uitest::captureWindow (window);
+        ASSERT_TRUE (capture.has_value());
+        ASSERT_EQ (capture->width, size.x);
+        ASSERT_EQ (capture->height, size.y);
+
+        // The face's canvas (4960 x 1598 design pixels, the art 4860 x 1498
+        // within a 50-pixel margin) fitted within the window.
+        const auto scale = std::min ((float) size.x / 4960.0f, (float) size.y / 1598.0f);
+        const auto canvas = juce::Rectangle<float> (4960.0f * scale, 1598.0f * scale).toNearestInt();
+        const auto art = juce::Rectangle<float> (50.0f * scale, 50.0f * scale, 4860.0f * scale, 1498.0f * scale)
+                             .toNearestInt();
+
+        // The art reaches its bottom and right edges inside the window ...
+        EXPECT_GT (litPixels (*capture, art.withTop (art.getBottom() - 4).reduced (20, 0)), art.getWidth() / 2);
+        EXPECT_GT (litPixels (*capture, art.withLeft (art.getRight() - 4).reduced (0, 20)), art.getHeight() / 2);
+
+        // ... and beside and below it only black shows, but for the resize
+        // grip in the editor's corner. Above it the host's notice may show.
+        juce::RectangleList<int> around ({ size.x, size.y });
+        around.subtract (art.expanded (3).withTop (0));
+        around.subtract ({ canvas.getRight() - 24, canvas.getBottom() - 24, 26, 26 });
+        for (const auto& part : around)
+            EXPECT_EQ (litPixels (*capture, part), 0) << part.toString();
+    }
+
+    shown.reset();
+    plugin->releaseResources();
+}
+
 // A host that opens and closes the editor again and again, and shows editors
 // of two instances side by side, while audio runs.
 TEST_P (EditorHostTest, OpensAndClosesManyTimesAndBesideAnotherInstance)

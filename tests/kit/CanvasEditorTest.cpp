@@ -241,6 +241,49 @@ TEST_F (CanvasEditorTest, TheConstrainerAppliesTheCanvasRule)
     }
 }
 
+// JUCE's LV2 wrapper sizes the editor to its window through
+// setBoundsConstrained, which reads the edges that moved: from 1215 x 392 to
+// 1700 x 392 the right edge alone, to 1215 x 700 the bottom one. The window's
+// size is fitted within, whatever the edges; any other size (the editor's
+// own corner) follows the drag.
+TEST_F (CanvasEditorTest, TheHoldersSizeIsFittedWithinWhateverEdgesMoved)
+{
+    Editor editor (processor, nullptr);
+    editor.openCanvas();
+    editor.maxWidth = 2430; // as on a display large enough
+    editor.updateHostLimits();
+
+    juce::Component holder;
+    holder.addAndMakeVisible (editor);
+
+    struct Case
+    {
+        juce::Rectangle<int> proposed;
+        juce::Point<int> holderSize;
+        juce::Rectangle<int> expected;
+    };
+
+    const Case cases[] = {
+        { { 0, 0, 1700, 392 }, { 1700, 392 }, { 0, 0, 1216, 392 } },
+        { { 0, 0, 1215, 700 }, { 1215, 700 }, { 0, 0, 1215, 392 } },
+        { { 0, 0, 1400, 392 }, { 1400, 392 }, { 0, 0, 1216, 392 } },
+        { { 0, 0, 1500, 600 }, { 1500, 600 }, { 0, 0, 1500, 484 } },
+        { { 0, 0, 1700, 392 }, { 1215, 392 }, { 0, 0, 1700, 548 } }, // a drag of the right edge
+        { { 0, 0, 1215, 500 }, { 1215, 392 }, { 0, 0, 1552, 501 } }, // a drag of the bottom edge
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.proposed.toString() + " in " + c.holderSize.toString());
+        editor.setBounds (0, 0, 1215, 392);
+        holder.setSize (c.holderSize.x, c.holderSize.y);
+        editor.setBoundsConstrained (c.proposed);
+        EXPECT_EQ (editor.getBounds(), c.expected);
+    }
+
+    holder.removeChildComponent (&editor);
+}
+
 TEST_F (CanvasEditorTest, ResizingScalesTheCanvasTheLayerAndTheNotices)
 {
     FakeSizeMemory memory;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace norvek
 {
 namespace
@@ -160,7 +162,9 @@ TEST (CanvasGeometryTest, ConstrainingProposedWindows)
         { "above the maximum", { 0, 0, 3000, 392 }, right, false, 2430, { 0, 0, 2430, 783 } },
         { "above a display's maximum", { 0, 0, 2000, 700 }, corner, false, 1440, { 0, 0, 1440, layout.heightFor (1440) } },
         { "bottom edge far down", { 0, 0, 1215, 5000 }, bottom, false, 2430, { 0, 0, 2430, 783 } },
-        { "no edges (a host's request)", { 0, 0, 1552, 10 }, {}, false, 2430, { 0, 0, 1552, 501 } },
+        { "no edges: fitted within", { 7, 8, 1700, 392 }, {}, false, 2430, { 7, 8, 1216, 392 } },
+        { "no edges: too short for the minimum", { 0, 0, 1552, 10 }, {}, false, 2430, { 0, 0, 911, 294 } },
+        { "no edges while sizing from code", { 0, 0, 1215, 700 }, {}, true, 2430, { 0, 0, 1215, 392 } },
     };
 
     for (const auto& c : cases)
@@ -177,8 +181,78 @@ TEST (CanvasGeometryTest, ConstrainingWithAPanel)
     EXPECT_EQ (detail::constrainWindow (layout, { 1, 100, 0 }, 2430, { 0, 0, 1215, 600 }, bottom, false),
                juce::Rectangle<int> (0, 0, 1552, 601));
     // Panel beside: the proposed width less the panel is the canvas width.
-    EXPECT_EQ (detail::constrainWindow (layout, { 0, 200, 0 }, 2430, { 0, 0, 1415, 300 }, {}, false),
+    const detail::DraggedEdges right { false, false, false, true };
+    EXPECT_EQ (detail::constrainWindow (layout, { 0, 200, 0 }, 2430, { 0, 0, 1415, 300 }, right, false),
                juce::Rectangle<int> (0, 0, 1415, 392));
+
+    // A size to fill: the canvas and its panel fitted within it.
+    struct Case
+    {
+        const char* what;
+        CanvasPanel panel;
+        juce::Point<int> within, expected;
+    };
+
+    const Case cases[] = {
+        { "below", { 1, 100, 0 }, { 1700, 492 }, { 1216, 492 } },
+        { "below, narrow", { 1, 100, 0 }, { 1215, 900 }, { 1215, 492 } },
+        { "beside", { 0, 200, 0 }, { 1415, 300 }, { 1131, 300 } },
+        { "beside, its minimum height fits", { 0, 200, 900 }, { 1600, 1000 }, { 1600, 900 } },
+        { "beside, its minimum height does not fit", { 0, 200, 900 }, { 1600, 800 }, { 1111, 900 } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (detail::fittedWindow (layout, c.panel, 2430, c.within), c.expected) << c.what;
+}
+
+// A host or a window manager gives the window another shape: the canvas is
+// fitted within it, whole, as large as it fits, in its own shape. Sizes from
+// the default's width or height (as a host's frame drag leaves them) and the
+// limits' corners.
+TEST (CanvasGeometryTest, AWindowOfAnotherShapeHoldsTheLargestCanvasThatFits)
+{
+    const auto layout = canvasTestLayout();
+
+    struct Case
+    {
+        juce::Point<int> within, expected;
+    };
+
+    const Case cases[] = {
+        { { 1700, 392 }, { 1216, 392 } }, { { 1215, 700 }, { 1215, 392 } }, { { 1400, 392 }, { 1216, 392 } },
+        { { 1500, 600 }, { 1500, 484 } }, { { 1215, 392 }, { 1215, 392 } }, { { 911, 294 }, { 911, 294 } },
+        { { 911, 783 }, { 911, 294 } },   { { 2430, 294 }, { 912, 294 } },   { { 2430, 783 }, { 2430, 783 } },
+        { { 2430, 600 }, { 1862, 600 } }, { { 2000, 783 }, { 2000, 645 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.within.toString());
+        const auto fitted = detail::fittedWindow (layout, noPanel, 2430, c.within);
+        EXPECT_EQ (fitted, c.expected);
+
+        // Whole and in the canvas's shape, and one point wider would not fit.
+        EXPECT_LE (fitted.x, c.within.x);
+        EXPECT_LE (fitted.y, c.within.y);
+        EXPECT_EQ (fitted.y, layout.heightFor (fitted.x));
+        EXPECT_TRUE (fitted.x == c.within.x || layout.heightFor (fitted.x + 1) > c.within.y);
+
+        // The canvas drawn in the fitted window is within a point of the
+        // scale that fills the window the user sees.
+        const auto best = std::min ((float) c.within.x / 4960.0f, (float) c.within.y / 1598.0f);
+        const auto scale = detail::canvasScale (layout, { fitted.x, fitted.y });
+        EXPECT_LE (scale, best);
+        EXPECT_GE (scale, best - 1.0f / 4960.0f);
+    }
+
+    // Beyond the limits: the largest, or the smallest, that there is.
+    EXPECT_EQ (detail::fittedWindow (layout, noPanel, 2430, { 30000, 30000 }), juce::Point<int> (2430, 783));
+    EXPECT_EQ (detail::fittedWindow (layout, noPanel, 1600, { 30000, 30000 }), juce::Point<int> (1600, 516));
+    EXPECT_EQ (detail::fittedWindow (layout, noPanel, 2430, { 1, 1 }), juce::Point<int> (911, 294));
+    EXPECT_EQ (detail::fittedWindow (layout, noPanel, 2430, { -5, std::numeric_limits<int>::min() }),
+               juce::Point<int> (911, 294));
+    EXPECT_EQ (detail::fittedWindow (layout, noPanel, 2430, { std::numeric_limits<int>::max(), 500 }),
+               juce::Point<int> (1551, 500));
 }
 
 TEST (CanvasGeometryTest, CanvasScaleAndMargin)

@@ -6,6 +6,7 @@
 #include "CanvasEditor.h"
 #include "CanvasTestLayout.h"
 #include "ControlAttachments.h"
+#include "FormatWrapper.h"
 #include "LookAndFeel.h"
 #include "NativeWindow.h"
 #include "StubProcessor.h"
@@ -84,42 +85,6 @@ public:
     ControlAttachments attachments;
 };
 
-// A plug-in format's wrapper around the editor, the window a host embeds: it
-// sizes the editor to itself, through the editor's constrainer (as JUCE's LV2
-// wrapper does) or not (as its VST3 wrapper does).
-class FormatWrapper final : public juce::Component
-{
-public:
-    FormatWrapper (juce::AudioProcessorEditor& e, bool constrain) : editor (e), constrained (constrain)
-    {
-        setOpaque (true);
-        setSize (editor.getWidth(), editor.getHeight());
-        addAndMakeVisible (editor);
-    }
-
-    void resized() override
-    {
-        if (constrained)
-            editor.setBoundsConstrained (getLocalBounds());
-        else
-            editor.setBounds (getLocalBounds());
-
-        record.resizedTo (*this);
-    }
-
-    void paint (juce::Graphics& g) override
-    {
-        record.paintedIn (g);
-        g.fillAll (juce::Colours::black);
-    }
-
-    Record record;
-
-private:
-    juce::AudioProcessorEditor& editor;
-    bool constrained;
-};
-
 enum class Embedding
 {
     constrainedWrapper,
@@ -150,7 +115,13 @@ protected:
         editor = std::make_unique<SizedEditor> (processor);
 
         if (GetParam() != Embedding::editorAlone)
-            wrapper = std::make_unique<FormatWrapper> (*editor, GetParam() == Embedding::constrainedWrapper);
+        {
+            using Sizing = test::FormatWrapper::Sizing;
+            wrapper = std::make_unique<test::FormatWrapper> (
+                *editor, GetParam() == Embedding::constrainedWrapper ? Sizing::constrained : Sizing::direct);
+            wrapper->onResized = [this] { wrapperRecord.resizedTo (*wrapper); };
+            wrapper->onPaint = [this] (juce::Graphics& g) { wrapperRecord.paintedIn (g); };
+        }
         else
             editor->setOpaque (true); // as its paint fills it: JUCE gives a see-through component a window
                                       // with an alpha channel, which the X server keeps a copy of at every
@@ -177,7 +148,7 @@ protected:
     }
 
     juce::Component& window() { return wrapper != nullptr ? static_cast<juce::Component&> (*wrapper) : *editor; }
-    Record& record() { return wrapper != nullptr ? wrapper->record : editor->record; }
+    Record& record() { return wrapper != nullptr ? wrapperRecord : editor->record; }
     void* handle() { return window().getPeer()->getNativeHandle(); }
 
     // Resizes the window as the window system would and waits until the
@@ -202,7 +173,8 @@ protected:
 
     SizeProcessor processor;
     std::unique_ptr<SizedEditor> editor;
-    std::unique_ptr<FormatWrapper> wrapper;
+    std::unique_ptr<test::FormatWrapper> wrapper;
+    Record wrapperRecord;
 };
 
 // The window system (another client, a host fitting the plug-in to its
@@ -254,6 +226,44 @@ TEST_P (CanvasWindowSizeTest, AnySizeFromOutsideIsSurvivedAndNeverDrawnBeyondThe
         EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (1300, canvasTestLayout().heightFor (1300)));
         EXPECT_FLOAT_EQ (editor->getCanvasScale(),
                          detail::canvasScale (canvasTestLayout(), { 1300, canvasTestLayout().heightFor (1300) }));
+    }
+}
+
+// A host's window, or a window manager, gives the window another shape
+// within the editor's limits (a host's frame has no aspect ratio): the whole
+// canvas shows in it from its top-left corner, as large as fits. JUCE's LV2
+// wrapper reads the edges that moved as a drag; kept from the width or the
+// height alone, the canvas would grow out of the window.
+TEST_P (CanvasWindowSizeTest, AWindowOfAnotherShapeShowsTheWholeCanvasAsLargeAsFits)
+{
+    const auto layout = canvasTestLayout();
+    const juce::Point<int> sizes[] = { { 1700, 392 }, { 1215, 700 }, { 1400, 392 }, { 1500, 600 },
+                                       { 911, 783 },  { 2430, 294 } };
+
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE (size.toString());
+        // Each from the default size, as a user's drag of the host's frame starts.
+        if (window().getLocalBounds() != juce::Rectangle<int> (1215, 392))
+        {
+            ASSERT_TRUE (resizeFromOutside (1215, 392));
+        }
+        ASSERT_TRUE (resizeFromOutside (size.x, size.y));
+
+        auto& top = window();
+        ASSERT_EQ (top.getLocalBounds(), juce::Rectangle<int> (size.x, size.y));
+
+        const auto scale = editor->getCanvasScale();
+        const auto canvas = top.getLocalArea (editor.get(), juce::Rectangle<float> ((float) layout.canvasWidth() * scale,
+                                                                                    (float) layout.canvasHeight() * scale));
+        EXPECT_EQ (canvas.getPosition(), juce::Point<float>()) << canvas.toString();
+        EXPECT_LE (canvas.getRight(), (float) size.x + 0.01f) << canvas.toString();
+        EXPECT_LE (canvas.getBottom(), (float) size.y + 0.01f) << canvas.toString();
+        EXPECT_TRUE (top.getLocalBounds().contains (top.getLocalArea (editor.get(), editor->getLocalBounds())));
+
+        const auto best = std::min ((float) size.x / (float) layout.canvasWidth(),
+                                    (float) size.y / (float) layout.canvasHeight());
+        EXPECT_GE (scale, best - 1.0f / (float) layout.canvasWidth());
     }
 }
 

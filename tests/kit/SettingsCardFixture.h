@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AutomationIds.h"
+#include "FindTestId.h"
 #include "LookAndFeel.h"
 #include "SettingsCard.h"
 #include "Text.h"
@@ -131,14 +131,7 @@ struct Store
 // The component under root (root included) with the automation id; null when none.
 inline juce::Component* findChildWithTestId (juce::Component& root, const juce::String& id)
 {
-    if (e2e::testId (root) == id)
-        return &root;
-
-    for (auto* child : root.getChildren())
-        if (auto* found = findChildWithTestId (*child, id))
-            return found;
-
-    return nullptr;
+    return test::findTestId (root, id);
 }
 
 // Simple outlines of the sharp and flat signs, as the tuner registers them.

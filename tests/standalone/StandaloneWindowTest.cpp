@@ -2,6 +2,7 @@
 
 #include "AudioSettingsHook.h"
 #include "NativeWindow.h"
+#include "PluginEditor.h"
 #include "RefusingWindowManager.h"
 #include "StandaloneBridge.h"
 #include "StubProcessor.h"
@@ -315,8 +316,9 @@ public:
 // editor's limits; refused, it asks no more for that size and lays the face
 // out within the size given: whole, on the screen and centred there, at most
 // the editor's maximum, keeping its shape, and drawn in pieces no larger than
-// the screen. The real tuner editor (911 x 294 up to 1600 x 516 here), on a
-// 1600 x 1200 screen.
+// the screen. A size within the limits but of another shape is not asked
+// about; the face is fitted into it the same way. The real tuner editor (911
+// x 294 up to 1600 x 516 here), on a 1600 x 1200 screen.
 TEST (StandaloneWindow, AsksOnceForEachImposedSizeAndFitsTheFaceIntoOneRefused)
 {
     auto window = std::make_unique<PaintWatchingWindow> (
@@ -354,6 +356,7 @@ TEST (StandaloneWindow, AsksOnceForEachImposedSizeAndFitsTheFaceIntoOneRefused)
         { "a tile too small", 800, 250, 1 },
         { "a tile too tall", 1000, 1100, 1 },
         { "a tile within the limits", 1000, 400, 0 },
+        { "a wide tile within the limits", 1500, 450, 0 },
         { "the small tile again", 800, 250, 1 },
         { "the screen", 1600, 1200, 1 },
         { "huge", 30000, 30000, 1 },
@@ -387,26 +390,19 @@ TEST (StandaloneWindow, AsksOnceForEachImposedSizeAndFitsTheFaceIntoOneRefused)
         const auto given = window->getLocalBounds();
         const auto shown = given.getIntersection (window->getLocalArea (nullptr, juce::Rectangle<int> { 0, 0, 1600, 1200 }));
 
-        if (withinLimits (limits, c.width, c.height))
-        {
-            EXPECT_EQ (face, given);
-        }
-        else
-        {
-            EXPECT_TRUE (shown.contains (face)) << face.toString();
-            EXPECT_LE (face.getWidth(), limits.getMaximumWidth()) << face.toString();
-            EXPECT_LE (face.getHeight(), limits.getMaximumHeight()) << face.toString();
-            // As large as fits, in the editor's shape (to a pixel's rounding).
-            EXPECT_TRUE (face.getWidth() == std::min (shown.getWidth(), limits.getMaximumWidth())
-                         || face.getHeight() == std::min (shown.getHeight(), limits.getMaximumHeight()))
-                << face.toString();
-            EXPECT_LE (std::min (std::abs (face.getWidth() - face.getHeight() * aspect),
-                                 std::abs (face.getHeight() - face.getWidth() / aspect)),
-                       1.0)
-                << face.toString();
-            EXPECT_NEAR (face.getX() - shown.getX(), shown.getRight() - face.getRight(), 1) << face.toString();
-            EXPECT_NEAR (face.getY() - shown.getY(), shown.getBottom() - face.getBottom(), 1) << face.toString();
-        }
+        EXPECT_TRUE (shown.contains (face)) << face.toString();
+        EXPECT_LE (face.getWidth(), limits.getMaximumWidth()) << face.toString();
+        EXPECT_LE (face.getHeight(), limits.getMaximumHeight()) << face.toString();
+        // As large as fits, in the editor's shape (to a pixel's rounding).
+        EXPECT_TRUE (face.getWidth() == std::min (shown.getWidth(), limits.getMaximumWidth())
+                     || face.getHeight() == std::min (shown.getHeight(), limits.getMaximumHeight()))
+            << face.toString();
+        EXPECT_LE (std::min (std::abs (face.getWidth() - face.getHeight() * aspect),
+                             std::abs (face.getHeight() - face.getWidth() / aspect)),
+                   1.0)
+            << face.toString();
+        EXPECT_NEAR (face.getX() - shown.getX(), shown.getRight() - face.getRight(), 1) << face.toString();
+        EXPECT_NEAR (face.getY() - shown.getY(), shown.getBottom() - face.getBottom(), 1) << face.toString();
 
         // The face is drawn where it is, never in a piece larger than the screen.
         window->painted = {};
@@ -420,6 +416,99 @@ TEST (StandaloneWindow, AsksOnceForEachImposedSizeAndFitsTheFaceIntoOneRefused)
         EXPECT_LE (window->largestPaint.getWidth(), 1600);
         EXPECT_LE (window->largestPaint.getHeight(), 1200);
     }
+
+    window = nullptr;
+    uitest::pumpPending();
+}
+
+// The window given another shape within the editor's limits, by a window
+// manager's frame (which has no aspect ratio): the face shows whole, as large
+// as fits, centred, its resize grip at its own corner, on the face's black
+// (the window's own colour, as the application makes it, is not). The editor
+// sized again from its grip, the window takes the face's size. The real tuner
+// editor, with a 2560 x 1440 display beside the X server's 1600 x 1200 screen
+// (limits 911 x 294 up to 2430 x 783).
+TEST (StandaloneWindow, AWindowOfAnotherShapeShowsTheFaceWholeAndCentred)
+{
+    uitest::DisplaysStandIn displays ({ { 1600, 0, 2560, 1440 } });
+
+    const auto applicationColour = juce::LookAndFeel::getDefaultLookAndFeel().findColour (
+        juce::ResizableWindow::backgroundColourId);
+    ASSERT_FALSE (uitest::coloursClose (applicationColour, juce::Colours::black));
+    auto window = std::make_unique<juce::NorvekStandaloneWindow> (
+        "VX-750 Tuner", applicationColour, std::make_unique<juce::StandalonePluginHolder> (nullptr, false));
+    auto* editor = window->getEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (settle (*window).has_value());
+    ASSERT_EQ (editor->getConstrainer()->getMaximumWidth(), 2430);
+    auto* handle = window->getPeer()->getNativeHandle();
+
+    // JUCE sets the window's size once more as it first draws it, which
+    // would undo a resize from outside made before; a query on JUCE's own
+    // connection sends that request on.
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return window->getFramesPainted() > 0; }, 10000));
+    juce::Desktop::getMousePosition();
+
+    const auto grip = [editor]
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* corner = dynamic_cast<juce::ResizableCornerComponent*> (child))
+                return corner;
+        return static_cast<juce::ResizableCornerComponent*> (nullptr);
+    }();
+    ASSERT_NE (grip, nullptr);
+
+    struct Case
+    {
+        int width, height;
+        juce::Rectangle<int> face;
+    };
+
+    const Case cases[] = {
+        { 1500, 600, { 0, 58, 1500, 484 } },
+        { 1700, 392, { 242, 0, 1216, 392 } },
+        { 1215, 700, { 0, 154, 1215, 392 } },
+        { 2430, 294, { 759, 0, 912, 294 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto name = juce::String (c.width) + "x" + juce::String (c.height);
+        SCOPED_TRACE (name);
+        ASSERT_TRUE (uitest::resizeNativeWindow (handle, c.width, c.height));
+        ASSERT_TRUE (uitest::pumpUntil ([&] { return window->getWidth() == c.width && window->getHeight() == c.height; },
+                                        10000));
+        uitest::pump (150);
+
+        // Within the limits: kept as it is, not asked about.
+        EXPECT_EQ (window->getLocalBounds(), juce::Rectangle<int> (c.width, c.height));
+        EXPECT_EQ (editor->getBounds(), c.face);
+        EXPECT_EQ (grip->getBounds().getBottomRight(), editor->getLocalBounds().getBottomRight());
+        EXPECT_TRUE (grip->isVisible());
+
+        // Around the face, the window's black background.
+        const auto shot = uitest::snapshot (*window);
+        juce::RectangleList<int> bands (window->getLocalBounds());
+        bands.subtract (c.face);
+        for (const auto& band : bands)
+            EXPECT_EQ (uitest::countPixels (shot, juce::Colours::black, 3, band), band.getWidth() * band.getHeight())
+                << band.toString();
+
+        if (c.width == 1500)
+        {
+            uitest::savePng (shot, "standalone-window-" + name);
+            uitest::savePng (uitest::snapshot (*window, 2.0f), "standalone-window-" + name + "@2x");
+        }
+    }
+
+    // The grip dragged: the editor follows the drag and the window takes its
+    // size, with no bands left.
+    ASSERT_TRUE (uitest::resizeNativeWindow (handle, 1500, 600));
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return window->getHeight() == 600 && editor->getY() == 58; }, 10000));
+    uitest::drag (*grip, { 9, 9 }, { 109, 9 }, {}, 1); // one step: the bench maps each from the grip's place then
+    const auto size = settle (*window);
+    ASSERT_TRUE (size.has_value());
+    EXPECT_EQ (size->editor, juce::Rectangle<int> (1600, VX750Editor::canvasLayout().heightFor (1600)));
 
     window = nullptr;
     uitest::pumpPending();

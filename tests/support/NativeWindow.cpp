@@ -140,4 +140,41 @@ std::optional<SizeHints> readSizeHints (void* nativeHandle)
     return hints;
 }
 
+std::optional<NativeImage> captureWindow (void* nativeHandle)
+{
+    auto display = openDisplay();
+    if (display == nullptr)
+        return std::nullopt;
+
+    // Read from the screen (the root window): a window of another depth
+    // inside this one would read back undefined from the window itself.
+    const auto window = windowOf (nativeHandle);
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display.get(), window, &attributes) == 0 || attributes.map_state != IsViewable)
+        return std::nullopt;
+
+    const auto root = attributes.root;
+    int x = 0, y = 0;
+    Window child {};
+    if (XTranslateCoordinates (display.get(), window, root, 0, 0, &x, &y, &child) == 0)
+        return std::nullopt;
+
+    auto* image = XGetImage (display.get(), root, x, y, (unsigned int) attributes.width,
+                             (unsigned int) attributes.height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return std::nullopt;
+
+    NativeImage captured;
+    captured.width = attributes.width;
+    captured.height = attributes.height;
+    captured.pixels.reserve ((size_t) (captured.width * captured.height));
+
+    for (int row = 0; row < captured.height; ++row)
+        for (int column = 0; column < captured.width; ++column)
+            captured.pixels.push_back ((unsigned int) (XGetPixel (image, column, row) & 0xffffffUL));
+
+    XDestroyImage (image);
+    return captured;
+}
+
 } // namespace norvek::uitest

@@ -47,4 +47,17 @@ std::vector<void*> windowsInside (void* nativeHandle);
 // The window's size hints; empty when it has none or the server cannot be reached.
 std::optional<SizeHints> readSizeHints (void* nativeHandle);
 
+// What the screen shows in the window, windows inside it included, as the
+// user sees it: rows of 0xRRGGBB pixels, top to bottom. Empty when the server
+// cannot be reached or the window is not viewable.
+struct NativeImage
+{
+    int width = 0, height = 0;
+    std::vector<unsigned int> pixels;
+
+    unsigned int at (int x, int y) const { return pixels[(size_t) (y * width + x)]; }
+};
+
+std::optional<NativeImage> captureWindow (void* nativeHandle);
+
 } // namespace norvek::uitest
