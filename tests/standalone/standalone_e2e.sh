@@ -11,6 +11,8 @@ export VX_JACK_TONE="$2"
 source "$(dirname "$0")/../host/host_env.sh"
 vx_host_env_begin
 vx_start_jack
+# One test stops the server under the application.
+export VX_JACKD_PID
 
 settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
 vx_seed_jack_settings "$settings"
