@@ -140,4 +140,33 @@ std::optional<SizeHints> readSizeHints (void* nativeHandle)
     return hints;
 }
 
+std::optional<NativePixels> capturePixels (void* nativeHandle)
+{
+    auto display = openDisplay();
+    const auto size = nativeWindowSize (nativeHandle);
+    if (display == nullptr || ! size.has_value() || size->width <= 0 || size->height <= 0)
+        return std::nullopt;
+
+    // BadMatch (an unmapped window) would end the process through Xlib's
+    // default handler.
+    const auto previous = XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+    auto* image = XGetImage (display.get(), windowOf (nativeHandle), 0, 0, (unsigned int) size->width,
+                             (unsigned int) size->height, AllPlanes, ZPixmap);
+    XSync (display.get(), False);
+    XSetErrorHandler (previous);
+
+    if (image == nullptr)
+        return std::nullopt;
+
+    NativePixels pixels { size->width, size->height, {} };
+    pixels.rgb.reserve ((size_t) size->width * (size_t) size->height);
+
+    for (int y = 0; y < size->height; ++y)
+        for (int x = 0; x < size->width; ++x)
+            pixels.rgb.push_back ((unsigned int) (XGetPixel (image, x, y) & 0xffffffu));
+
+    XDestroyImage (image);
+    return pixels;
+}
+
 } // namespace norvek::uitest

@@ -47,4 +47,18 @@ std::vector<void*> windowsInside (void* nativeHandle);
 // The window's size hints; empty when it has none or the server cannot be reached.
 std::optional<SizeHints> readSizeHints (void* nativeHandle);
 
+// What the screen shows of the window, the windows inside it included (what a
+// plug-in draws into its own window), as 0xRRGGBB values row by row; empty
+// when it cannot be read (unmapped, or no server).
+struct NativePixels
+{
+    int width = 0, height = 0;
+    std::vector<unsigned int> rgb;
+
+    bool operator== (const NativePixels& o) const { return width == o.width && height == o.height && rgb == o.rgb; }
+    bool operator!= (const NativePixels& o) const { return ! (*this == o); }
+};
+
+std::optional<NativePixels> capturePixels (void* nativeHandle);
+
 } // namespace norvek::uitest
