@@ -457,8 +457,10 @@ TEST_F (PluginEditorTest, WhenTheHostStopsCallingTheFaceClearsAndStandsStill)
         else
             ASSERT_TRUE (blinked) << "the note settled in tune";
 
-        // No block after the last: the face clears after the hold (0.7 s).
+        // No block after the last: the face clears after the hold (0.7 s),
+        // and no blink starts once a running one has had its pulses.
         double clearedAfterMs = -1.0;
+        int blinksAfterClearing = 0;
         double now = last;
         for (; now < last + 15000.0; now += kFrameMs)
         {
@@ -467,10 +469,13 @@ TEST_F (PluginEditorTest, WhenTheHostStopsCallingTheFaceClearsAndStandsStill)
 
             if (clearedAfterMs < 0.0 && ! editor->getNoteDisplay().valid)
                 clearedAfterMs = now - last;
+            else if (clearedAfterMs >= 0.0 && now - last > clearedAfterMs + 500.0 && meter.blink.blinkMs >= 0.0)
+                ++blinksAfterClearing;
         }
 
         EXPECT_GE (clearedAfterMs, 680.0);
         EXPECT_LE (clearedAfterMs, 720.0 + kFrameMs);
+        EXPECT_EQ (blinksAfterClearing, 0);
         EXPECT_EQ (driven.analyzer.reading.read().midiNote, -1);
         EXPECT_FALSE (editor->getCentsReadout().valid);
         EXPECT_FALSE (meter.valid);
