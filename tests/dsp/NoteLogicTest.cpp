@@ -27,6 +27,18 @@ protected:
     // A note shown as if it had been confirmed earlier.
     void hold (float hz) { engine.heldPitchHz.store (hz); }
 
+    // A4 shown from its first detection (confirm count 1), then followed by
+    // `silentWindows` windows without detection.
+    void detectA4ThenNothing (int silentWindows)
+    {
+        SetUp();
+        engine.confirmCount.store (1);
+        ASSERT_EQ (engine.stepWithSine (kA4).midiNote, 69);
+
+        for (int w = 0; w < silentWindows; ++w)
+            ASSERT_EQ (engine.stepWithSilence (1024).midiNote, 69);
+    }
+
     float held() const { return engine.heldPitchHz.load(); }
 
     void settings (const DetectorConfig& config) { engine.publishSettings (config); }
@@ -257,12 +269,9 @@ TEST_F (NoteLogic, NoteIsHeldFor0_7SecondsOfGatedInputAt48kHz)
     for (const Case c : { Case { "gated input only", 0 }, Case { "windows without detection, then gated input", 16 } })
     {
         SCOPED_TRACE (c.what);
-        SetUp();
-        engine.confirmCount.store (1);
-        ASSERT_EQ (engine.stepWithSine (kA4).midiNote, 69);
-
-        for (int w = 0; w < c.silentWindows; ++w)
-            ASSERT_EQ (engine.stepWithSilence (1024).midiNote, 69);
+        detectA4ThenNothing (c.silentWindows);
+        if (HasFatalFailure())
+            return;
 
         engine.feedSilence (33599 - c.silentWindows * 1024); // gated: under -72 dBFS
         ASSERT_TRUE (engine.isGated());
@@ -299,12 +308,9 @@ TEST_F (NoteLogic, MissingAudioAgesTheNoteAsGatedInputDoes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        SetUp();
-        engine.confirmCount.store (1);
-        ASSERT_EQ (engine.stepWithSine (kA4).midiNote, 69);
-
-        for (int w = 0; w < c.silentWindows; ++w)
-            ASSERT_EQ (engine.stepWithSilence (1024).midiNote, 69);
+        detectA4ThenNothing (c.silentWindows);
+        if (HasFatalFailure())
+            return;
 
         engine.feedSilence (c.gated);
         const int64_t before = c.silentWindows * 1024 + c.gated;

@@ -106,6 +106,17 @@ protected:
         return shown;
     }
 
+    // A loaded plug-in with its editor shown, and the plug-in's own window
+    // inside the host's (null when there is none).
+    struct Opened
+    {
+        std::unique_ptr<juce::AudioPluginInstance> plugin;
+        std::unique_ptr<ShownEditor> shown;
+        void* window = nullptr;
+    };
+
+    Opened openWithWindow();
+
     PluginLoader loader;
 };
 
@@ -184,6 +195,17 @@ void* pluginWindowIn (juce::Component& hostEditor)
     return found;
 }
 
+EditorHostTest::Opened EditorHostTest::openWithWindow()
+{
+    Opened o;
+    o.plugin = load();
+    if (o.plugin != nullptr)
+        o.shown = open (*o.plugin);
+    if (o.shown != nullptr && o.shown->editor != nullptr)
+        o.window = pluginWindowIn (*o.shown->editor);
+    return o;
+}
+
 // The window system, or a host fitting the plug-in to its frame, resizes the
 // plug-in's own window. The host survives every size; one beyond the
 // editor's largest (2430 x 783) is brought back within it before it is
@@ -197,12 +219,10 @@ TEST_P (EditorHostTest, ThePluginsOwnWindowSurvivesAnySizeFromOutside)
     if (GetParam() == Format::lv2)
         GTEST_SKIP() << "the test host follows the plug-in's window size";
 
-    auto plugin = load();
-    ASSERT_NE (plugin, nullptr);
-    auto shown = open (*plugin);
-    ASSERT_NE (shown->editor, nullptr);
-
-    auto* window = pluginWindowIn (*shown->editor);
+    auto opened = openWithWindow();
+    auto& plugin = opened.plugin;
+    auto& shown = opened.shown;
+    auto* window = opened.window;
     ASSERT_NE (window, nullptr);
 
     struct Case
@@ -374,11 +394,9 @@ int brightPixels (const uitest::NativePixels& pixels)
 // the note's hold has run out, as after silence.
 TEST_P (EditorHostTest, WhenTheHostStopsCallingTheFaceClears)
 {
-    auto plugin = load();
-    ASSERT_NE (plugin, nullptr);
-    auto shown = open (*plugin);
-    ASSERT_NE (shown->editor, nullptr);
-    auto* window = pluginWindowIn (*shown->editor);
+    auto opened = openWithWindow();
+    auto& plugin = opened.plugin;
+    auto* window = opened.window;
     ASSERT_NE (window, nullptr);
 
     const auto screen = [&] { return uitest::capturePixels (window); };
