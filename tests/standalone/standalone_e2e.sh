@@ -18,4 +18,9 @@ settings="$HOME/.config/Norvek/VX-750 Tuner/VX-750 Tuner.settings"
 vx_seed_jack_settings "$settings"
 
 vx_start_xvfb 1600x1200x24
-"$tests"
+status=0
+"$tests" || status=$?
+
+# A server that goes away under its clients leaves their files in /dev/shm.
+rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_*
+exit "$status"
