@@ -151,13 +151,15 @@ void PitchAnalyzer::applySettings (const DetectorConfig& config) noexcept
     minClarity.store (config.minClarity, std::memory_order_release);
 }
 
-bool PitchAnalyzer::analyse() noexcept
+bool PitchAnalyzer::analyse (int64_t missingSamples) noexcept
 {
     const auto config = detectorConfig.read();
     if (differs (config, lastApplied))
         applySettings (config);
 
     const bool analysed = analyseIfReady();
+    if (missingSamples > 0)
+        dropHoldOverMissingAudio (missingSamples);
     publishReading();
     return analysed;
 }

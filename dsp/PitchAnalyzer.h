@@ -25,7 +25,10 @@ public:
     void followNoise (int numSamples, float meanSquare) noexcept;
 
     // Analysis thread: one step. Returns true when a window was analysed.
-    bool analyse() noexcept;
+    // missingSamples is the audio that should have come and did not (a device
+    // or host that stopped delivering blocks): it ages the note as gated input
+    // does, so the note goes once its hold has run out.
+    bool analyse (int64_t missingSamples = 0) noexcept;
 
     bool isGateOpen() const noexcept { return open; }
     float getNoiseFloorDb() const noexcept { return noiseFloorDb; }

@@ -235,6 +235,19 @@ void Tuner::dropExpiredHold() noexcept
     }
 }
 
+void Tuner::dropHoldOverMissingAudio (int64_t missingSamples) noexcept
+{
+    // Compared as a difference, so that no count of missing samples overflows.
+    const int64_t withoutDetection = gatedSamples.load (std::memory_order_relaxed)
+                                   + samplesSinceDetection.load (std::memory_order_relaxed);
+
+    if (missingSamples >= (int64_t) holdSamples.load (std::memory_order_relaxed) - withoutDetection)
+    {
+        heldPitchHz.store (-1.0f, std::memory_order_relaxed);
+        clearCandidate();
+    }
+}
+
 bool Tuner::analyseIfReady() noexcept
 {
     const auto restarts = restartCount.load (std::memory_order_relaxed);

@@ -85,6 +85,9 @@ protected:
     void centre() noexcept;
     void clearCandidate() noexcept { candidate = -1.0f; candidateCount = 0; }
     void dropExpiredHold() noexcept;
+    // As a window without detection would, with missingSamples more samples
+    // counted: no window comes while no audio arrives.
+    void dropHoldOverMissingAudio (int64_t missingSamples) noexcept;
 
     // Audio side.
     std::array<float, kRingSize> ring {};

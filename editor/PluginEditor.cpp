@@ -495,7 +495,7 @@ void VX750Editor::applyBlinkParams()
     display.applyBlinkParams (face, processor.tunerState, processor.tunerState.inTuneBlink.get());
 }
 
-norvek::tuner::DisplayInputs VX750Editor::readInputs() const
+norvek::tuner::DisplayInputs VX750Editor::readInputs (double nowMs) const
 {
     auto& state = processor.tunerState;
 
@@ -509,12 +509,17 @@ norvek::tuner::DisplayInputs VX750Editor::readInputs() const
     in.flats = state.flats.get();
     in.inTuneBlink = state.inTuneBlink.get();
     in.source = state.source.get();
-    in.nowMs = juce::Time::getMillisecondCounterHiRes();
+    in.nowMs = nowMs;
     return in;
 }
 
 void VX750Editor::timerCallback()
 {
+    tickAt (juce::Time::getMillisecondCounterHiRes());
+}
+
+void VX750Editor::tickAt (double nowMs)
+{
     Face face { *this };
-    display.tick (face, processor.tunerState, readInputs());
+    display.tick (face, processor.tunerState, readInputs (nowMs));
 }

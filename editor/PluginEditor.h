@@ -103,8 +103,10 @@ public:
     norvek::tuner::CentsReadout& getCentsReadout() noexcept { return centsReadout; }
     const norvek::tuner::DisplayTick& getDisplayTick() const noexcept { return display; }
 
-    // One display tick at once, as the 60 Hz timer runs it.
+    // One display tick at once, as the 60 Hz timer runs it; tickAt at the
+    // given time (juce::Time::getMillisecondCounterHiRes()) instead of now.
     void tickNow() { timerCallback(); }
+    void tickAt (double nowMs);
 
     // Any thread. The meter region of the canvas, in design pixels.
     static juce::Rectangle<int> meterRegion();
@@ -114,7 +116,7 @@ private:
     struct Face;
 
     void timerCallback() override;
-    norvek::tuner::DisplayInputs readInputs() const;
+    norvek::tuner::DisplayInputs readInputs (double nowMs) const;
 
     norvek::tuner::AutoMute autoMute;
     VX750Processor& processor;

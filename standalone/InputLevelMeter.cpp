@@ -10,7 +10,7 @@ namespace norvek
 {
 
 InputLevelMeter::InputLevelMeter (juce::AudioDeviceManager& deviceManager, juce::Value muteValue)
-    : levelGetter (deviceManager.getInputLevelGetter())
+    : devices (deviceManager), levelGetter (deviceManager.getInputLevelGetter())
 {
     muted.referTo (muteValue);
     e2e::setTestId (*this, "audio-settings.input-meter");
@@ -48,7 +48,10 @@ void InputLevelMeter::tick()
 {
     int n = 0;
 
-    if (! (bool) muted.getValue() && levelGetter != nullptr)
+    auto* device = devices.getCurrentAudioDevice();
+    const bool running = device != nullptr && device->isOpen() && device->isPlaying();
+
+    if (running && ! (bool) muted.getValue() && levelGetter != nullptr)
         n = segmentsFor (levelGetter->getCurrentLevel());
 
     if (n != lit)

@@ -9,7 +9,8 @@ namespace norvek
 // A bar of 16 segments labelled "Input" showing the level the device manager
 // measures on the device input, 30 times a second. Holding the device
 // manager's input level getter switches that measurement on. Shows nothing
-// while the mute value is true. Takes no clicks.
+// while the mute value is true, or while no device is open and playing (the
+// level keeps its last value when the callbacks stop). Takes no clicks.
 //
 // Message thread only (JUCE writes the level on the audio thread). The device
 // manager must outlive the meter; the meter refers to the mute value it is
@@ -43,6 +44,7 @@ public:
 private:
     void timerCallback() override;
 
+    juce::AudioDeviceManager& devices;
     juce::AudioDeviceManager::LevelMeter::Ptr levelGetter;
     juce::Value muted;
     int lit = 0;

@@ -18,11 +18,12 @@ InputSituation currentInputSituation()
     situation.muted = (bool) bridge.muteInput.getValue();
     situation.deviceStarting = bridge.audioStarting;
 
-    // A device that its driver closed (a JACK server that went away) counts
-    // as no device.
-    if (auto* device = bridge.deviceManager->getCurrentAudioDevice(); device != nullptr && device->isOpen())
+    // A device that its driver closed or stopped (a JACK server that went
+    // away, an interface unplugged) counts as no device.
+    if (auto* device = bridge.deviceManager->getCurrentAudioDevice();
+        device != nullptr && device->isOpen() && device->isPlaying())
     {
-        situation.deviceOpen = true;
+        situation.deviceRunning = true;
         situation.anyActiveInput = ! device->getActiveInputChannels().isZero();
     }
 
@@ -40,7 +41,10 @@ juce::String inputNotice (const InputSituation& situation)
     if (situation.deviceStarting)
         return {};
 
-    if (! situation.deviceOpen || ! situation.anyActiveInput)
+    if (! situation.deviceRunning)
+        return "No input device";
+
+    if (! situation.anyActiveInput)
         return "No audio input selected";
 
     return {};

@@ -11,16 +11,17 @@ struct InputSituation
     bool standalone = false;      // the bridge has a device manager
     int inputChannels = 0;        // the processor's main input channels
     bool muted = false;           // the holder feeds silence instead of the input
-    bool deviceOpen = false;
-    bool anyActiveInput = false;  // the open device has an active input channel
+    bool deviceRunning = false;   // a device is open and playing
+    bool anyActiveInput = false;  // the running device has an active input channel
     bool deviceStarting = false;  // the application has yet to open its device
 };
 
 // The situation now, from the standalone bridge. Message thread.
 InputSituation currentInputSituation();
 
-// "Input muted", "No audio input selected" or empty. A device still to be
-// opened at start-up is no missing input. Any thread.
+// "Input muted", "No input device" (none runs: not chosen, or gone since),
+// "No audio input selected" (it runs with no input channel) or empty. A
+// device still to be opened at start-up is no missing input. Any thread.
 juce::String inputNotice (const InputSituation& situation);
 
 // The warning shows a notice only while no audio settings card is open.

@@ -10,10 +10,11 @@ namespace norvek
 {
 
 // The pill over the tuner face that tells the user of the standalone
-// application why the tuner hears nothing: "Input muted" or "No audio input
-// selected", with the action "Audio settings" that opens the audio settings
-// card. Hidden while any audio settings card is open. Polls twice a second
-// for what sends no change (a device that stops, an input set that empties).
+// application why the tuner hears nothing: "Input muted", "No input device"
+// or "No audio input selected", with the action "Audio settings" that opens
+// the audio settings card. Hidden while any audio settings card is open.
+// Polls twice a second for what sends no change (a device that stops, an
+// input set that empties).
 // Inside a plug-in host (no device manager in the bridge) it stays empty and
 // hidden and runs no timer.
 //

@@ -89,6 +89,21 @@ void VX750Processor::prepareToPlay (double sampleRate, int maximumExpectedSample
         worker.startThread (juce::Thread::Priority::low);
 }
 
+void VX750Processor::analyseAt (double nowMs) noexcept
+{
+    // Bounded so that the count stays exact and finite for any gap, the
+    // "no block yet" mark included.
+    constexpr double kMaxMissingSamples = 1.0e12;
+
+    const auto gapMs = nowMs - lastBlockMs.load();
+    int64_t missing = 0;
+
+    if (gapMs > stallThresholdMs.load())
+        missing = (int64_t) std::min (gapMs * 0.001 * (double) analyzer.sampleRate.load(), kMaxMissingSamples);
+
+    analyzer.analyse (missing);
+}
+
 void VX750Processor::releaseResources()
 {
     // The worker keeps running until the next prepareToPlay or destruction.

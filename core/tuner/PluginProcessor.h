@@ -51,6 +51,14 @@ public:
     // The editor's automatic mute; set and cleared by atomic exchange.
     std::atomic<bool> autoMute { false };
 
+    // One analysis step at nowMs (juce::Time::getMillisecondCounterHiRes()).
+    // While no block has come for longer than the stall threshold (a device
+    // gone, a host that stopped calling), the time since the last block counts
+    // as silence: the reading clears after the hold, as when the input falls
+    // silent, and cannot come back from before the gap. The analysis thread,
+    // or whoever runs the steps in its place.
+    void analyseAt (double nowMs) noexcept;
+
 protected:
     // Set false before prepareToPlay to keep the analysis worker from
     // starting; whoever does so calls analyzer.analyse() itself, on one
@@ -61,26 +69,26 @@ private:
     class AnalysisWorker : public juce::Thread
     {
     public:
-        explicit AnalysisWorker (norvek::tuner::PitchAnalyzer& engine) : juce::Thread ("Tuner analysis"), analyzer (engine) {}
+        explicit AnalysisWorker (VX750Processor& p) : juce::Thread ("Tuner analysis"), owner (p) {}
 
         void run() override
         {
             while (! threadShouldExit())
             {
-                analyzer.analyse();
+                owner.analyseAt (juce::Time::getMillisecondCounterHiRes());
                 wait (10);
             }
         }
 
     private:
-        norvek::tuner::PitchAnalyzer& analyzer;
+        VX750Processor& owner;
     };
 
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
     void handleAsyncUpdate() override;
 
-    AnalysisWorker worker { analyzer };
+    AnalysisWorker worker { *this };
     juce::AudioBuffer<float> scratch;
     norvek::tuner::EngineFeed feed { tunerState };
 

@@ -110,6 +110,71 @@ TEST_F (TunerProcessor, ToneReadsA4WithinATenthOfACentIn300Ms)
     EXPECT_NEAR (reading.frequencyHz, 440.0f, 0.03f);
 }
 
+// A device that goes or a host that stops calling: the analysis step, given
+// its time, counts the gap after the last block as silence once it is longer
+// than the stall threshold, so the note goes when its hold (0.7 s) has run
+// out. A host's usual wait between large blocks is no gap.
+TEST (TunerProcessorStall, WhenBlocksStopTheReadingClearsAfterTheHold)
+{
+    struct Case
+    {
+        int block;
+        double gapMs;
+        bool shown;
+    };
+
+    // Blocks of 512 at 48 kHz: the stall threshold is 150 ms. Blocks of
+    // 16384: three of them, 1024 ms.
+    const Case cases[] = {
+        { 512, 100.0, true },   { 512, 400.0, true },    { 512, 690.0, true },
+        { 512, 705.0, false },  { 512, 5000.0, false },  { 16384, 690.0, true },
+        { 16384, 1000.0, true }, { 16384, 1030.0, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "blocks of " << c.block << ", " << c.gapMs << " ms without one");
+        norvek::test::DrivenProcessor p;
+        p.prepareToPlay (kRate, c.block);
+        const auto readings = p.play (norvek::test::steady (kRate, 2.0, 445.0), c.block);
+        ASSERT_EQ (readings.back().midiNote, 69);
+
+        p.analyseAt (p.lastBlockMs.load() + c.gapMs);
+        const auto reading = p.analyzer.reading.read();
+
+        if (c.shown)
+        {
+            EXPECT_EQ (reading.midiNote, 69);
+            EXPECT_NEAR (reading.cents, 19.56f, 0.1f);
+        }
+        else
+        {
+            EXPECT_EQ (reading.midiNote, -1);
+            EXPECT_EQ (reading.frequencyHz, 0.0f);
+        }
+    }
+}
+
+// The note that the gap let go does not come back when blocks come again:
+// silence then shows nothing from the first block, and the tone it was must
+// be confirmed afresh.
+TEST (TunerProcessorStall, BlocksAfterTheGapBringNoStaleNote)
+{
+    norvek::test::DrivenProcessor p;
+    p.prepareToPlay (kRate, kBlock);
+    ASSERT_EQ (p.play (norvek::test::steady (kRate, 0.5, 445.0)).back().midiNote, 69);
+
+    p.analyseAt (p.lastBlockMs.load() + 1000.0);
+    ASSERT_EQ (p.analyzer.reading.read().midiNote, -1);
+
+    for (const auto& r : p.play (std::vector<float> ((size_t) kRate, 0.0f)))
+        EXPECT_EQ (r.midiNote, -1);
+
+    const auto again = p.play (norvek::test::steady (kRate, 0.5, 445.0));
+    EXPECT_EQ (again.front().midiNote, -1);
+    EXPECT_EQ (again.back().midiNote, 69);
+}
+
 TEST (TunerProcessorWorker, RealWorkerThreadShowsAPacedTone)
 {
     // The processor as hosts run it: its own analysis worker, blocks paced

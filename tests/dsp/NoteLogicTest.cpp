@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 using norvek::test::centsBetween;
@@ -24,6 +26,18 @@ protected:
 
     // A note shown as if it had been confirmed earlier.
     void hold (float hz) { engine.heldPitchHz.store (hz); }
+
+    // A4 shown from its first detection (confirm count 1), then followed by
+    // `silentWindows` windows without detection.
+    void detectA4ThenNothing (int silentWindows)
+    {
+        SetUp();
+        engine.confirmCount.store (1);
+        ASSERT_EQ (engine.stepWithSine (kA4).midiNote, 69);
+
+        for (int w = 0; w < silentWindows; ++w)
+            ASSERT_EQ (engine.stepWithSilence (1024).midiNote, 69);
+    }
 
     float held() const { return engine.heldPitchHz.load(); }
 
@@ -255,12 +269,9 @@ TEST_F (NoteLogic, NoteIsHeldFor0_7SecondsOfGatedInputAt48kHz)
     for (const Case c : { Case { "gated input only", 0 }, Case { "windows without detection, then gated input", 16 } })
     {
         SCOPED_TRACE (c.what);
-        SetUp();
-        engine.confirmCount.store (1);
-        ASSERT_EQ (engine.stepWithSine (kA4).midiNote, 69);
-
-        for (int w = 0; w < c.silentWindows; ++w)
-            ASSERT_EQ (engine.stepWithSilence (1024).midiNote, 69);
+        detectA4ThenNothing (c.silentWindows);
+        if (HasFatalFailure())
+            return;
 
         engine.feedSilence (33599 - c.silentWindows * 1024); // gated: under -72 dBFS
         ASSERT_TRUE (engine.isGated());
@@ -273,6 +284,75 @@ TEST_F (NoteLogic, NoteIsHeldFor0_7SecondsOfGatedInputAt48kHz)
         expectNothingShown (engine.reading.read());
         EXPECT_FALSE (engine.floorFrozen.load());
     }
+}
+
+// Audio that stops arriving (a device gone, a host that stopped calling)
+// brings no window and no gated block: the step is told how much is missing,
+// and that ages the note as gated input would, on top of what already had.
+TEST_F (NoteLogic, MissingAudioAgesTheNoteAsGatedInputDoes)
+{
+    struct Case
+    {
+        const char* what;
+        int silentWindows; // windows without detection before the audio stops
+        int gated;         // gated samples after them
+    };
+
+    const Case cases[] = {
+        { "the audio stops under the note", 0, 0 },
+        { "after gated input", 0, 20000 },
+        { "after windows without detection", 16, 0 },
+        { "after both", 8, 9000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        detectA4ThenNothing (c.silentWindows);
+        if (HasFatalFailure())
+            return;
+
+        engine.feedSilence (c.gated);
+        const int64_t before = c.silentWindows * 1024 + c.gated;
+
+        // Each step is told the whole gap so far, not what it adds.
+        for (const int64_t missing : { (int64_t) 0, (int64_t) -5, (int64_t) 1, 33599 - before })
+        {
+            engine.analyse (missing);
+            EXPECT_EQ (engine.reading.read().midiNote, 69) << missing << " missing";
+            EXPECT_GT (held(), 0.0f) << missing << " missing";
+        }
+
+        engine.analyse (33600 - before);
+        expectNothingShown (engine.reading.read());
+        EXPECT_LT (held(), 0.0f);
+        EXPECT_FALSE (engine.floorFrozen.load());
+
+        // When blocks come again, the note does not come back with them.
+        engine.feedSilence (512);
+        engine.analyse();
+        expectNothingShown (engine.reading.read());
+    }
+}
+
+TEST_F (NoteLogic, MissingAudioClearsAPendingJumpAndAnyCountIsSafe)
+{
+    hold ((float) kA4);
+    for (int w = 0; w < 3; ++w)
+        engine.stepWithSine (kBb4);
+    ASSERT_EQ (engine.getCandidateCount(), 3);
+
+    engine.analyse (std::numeric_limits<int64_t>::max());
+    expectNothingShown (engine.reading.read());
+    EXPECT_EQ (engine.getCandidateCount(), 0);
+
+    // The jump begun before the gap starts over.
+    for (int w = 1; w <= 4; ++w)
+    {
+        expectNothingShown (engine.stepWithSine (kBb4));
+        EXPECT_EQ (engine.getCandidateCount(), w);
+    }
+    EXPECT_EQ (engine.stepWithSine (kBb4).midiNote, 70);
 }
 
 TEST_F (NoteLogic, HopSettingIsClampedTo64Through4096)

@@ -3,6 +3,7 @@
 // and the lifetimes of several editors. Each test runs in its own process
 // (CTest), with HOME in a temporary folder.
 
+#include "DrivenProcessor.h"
 #include "FaceInWindow.h"
 #include "FindTestId.h"
 #include "FormatWrapper.h"
@@ -424,6 +425,100 @@ TEST_F (PluginEditorTest, ValuesThatAreNotFiniteLeaveTheControlsAndTheDisplayAtT
             EXPECT_NEAR (response->getValue(), 0.7, 1e-6) << at;
             EXPECT_FALSE (mute->getToggleState()) << at;
         }
+}
+
+// A host that stops calling the plug-in (Qtractor when a track is no longer
+// monitored): the analysis steps and the display ticks go on, each at a time
+// the test gives. The face clears as after silence, once the hold has run
+// out, and then stands still: no blink, no scrolling band.
+TEST_F (PluginEditorTest, WhenTheHostStopsCallingTheFaceClearsAndStandsStill)
+{
+    struct Case
+    {
+        const char* what;
+        bool strobe;
+        double hz;
+        int note;
+    };
+
+    const Case cases[] = {
+        { "needle mode, A#4 in tune", false, 466.1638, 70 },
+        { "strobe mode, A4 +19.6 cents", true, 445.0, 69 },
+    };
+
+    constexpr double kFrameMs = 1000.0 / 60.0;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        norvek::test::DrivenProcessor driven;
+        driven.tunerState.strobe.set (c.strobe);
+        driven.prepareToPlay (48000.0, 512);
+        auto editor = openEditor (driven);
+        ASSERT_NE (editor, nullptr);
+
+        driven.play (norvek::test::steady (48000.0, 0.5, c.hz));
+        ASSERT_EQ (driven.analyzer.reading.read().midiNote, c.note);
+
+        auto& meter = editor->getCentsMeter();
+        const auto last = driven.lastBlockMs.load();
+
+        // The second before the last block, while the tone played.
+        bool blinked = false;
+        int phaseSteps = 0;
+        for (double now = last - 1000.0; now < last; now += kFrameMs)
+        {
+            const auto phase = meter.strobePhase;
+            editor->tickAt (now);
+            blinked = blinked || meter.blink.blinkMs >= 0.0;
+            phaseSteps += meter.strobePhase != phase ? 1 : 0;
+        }
+
+        ASSERT_TRUE (editor->getNoteDisplay().valid);
+        ASSERT_EQ (editor->getNoteDisplay().note, c.note);
+        ASSERT_TRUE (editor->getCentsReadout().valid);
+        if (c.strobe)
+            ASSERT_GT (phaseSteps, 50) << "the band scrolls";
+        else
+            ASSERT_TRUE (blinked) << "the note settled in tune";
+
+        // No block after the last: the face clears after the hold (0.7 s),
+        // and no blink starts once a running one has had its pulses.
+        double clearedAfterMs = -1.0;
+        int blinksAfterClearing = 0;
+        double now = last;
+        for (; now < last + 15000.0; now += kFrameMs)
+        {
+            driven.analyseAt (now);
+            editor->tickAt (now);
+
+            if (clearedAfterMs < 0.0 && ! editor->getNoteDisplay().valid)
+                clearedAfterMs = now - last;
+            else if (clearedAfterMs >= 0.0 && now - last > clearedAfterMs + 500.0 && meter.blink.blinkMs >= 0.0)
+                ++blinksAfterClearing;
+        }
+
+        EXPECT_GE (clearedAfterMs, 680.0);
+        EXPECT_LE (clearedAfterMs, 720.0 + kFrameMs);
+        EXPECT_EQ (blinksAfterClearing, 0);
+        EXPECT_EQ (driven.analyzer.reading.read().midiNote, -1);
+        EXPECT_FALSE (editor->getCentsReadout().valid);
+        EXPECT_FALSE (meter.valid);
+
+        // 15 s on, it stands still.
+        const auto phase = meter.strobePhase;
+        const auto levels = meter.displayedLevels();
+        for (int i = 0; i < 120; ++i, now += kFrameMs)
+        {
+            driven.analyseAt (now);
+            editor->tickAt (now);
+            EXPECT_EQ (meter.strobePhase, phase);
+            EXPECT_LT (meter.blink.blinkMs, 0.0);
+            EXPECT_FALSE (meter.blink.isLit());
+            EXPECT_FALSE (meter.litArrowOpacity().has_value());
+        }
+        EXPECT_EQ (meter.displayedLevels(), levels);
+    }
 }
 
 } // namespace

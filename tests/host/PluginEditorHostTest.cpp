@@ -1,7 +1,8 @@
 // The tuner's editor in the test host under Xvfb, the way a DAW shows it:
 // the host's window for the plug-in's view, its size and limits, closing and
-// opening again, "Mute On Open" heard on the output, and values that are not
-// finite written into its parameters while it shows them.
+// opening again, "Mute On Open" heard on the output, values that are not
+// finite written into its parameters while it shows them, and a host that
+// stops calling the plug-in while it shows a note.
 
 #include "HostedPlugin.h"
 #include "LoopWatchdog.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace norvek::host
 {
@@ -104,6 +106,17 @@ protected:
         return shown;
     }
 
+    // A loaded plug-in with its editor shown, and the plug-in's own window
+    // inside the host's (null when there is none).
+    struct Opened
+    {
+        std::unique_ptr<juce::AudioPluginInstance> plugin;
+        std::unique_ptr<ShownEditor> shown;
+        void* window = nullptr;
+    };
+
+    Opened openWithWindow();
+
     PluginLoader loader;
 };
 
@@ -182,6 +195,17 @@ void* pluginWindowIn (juce::Component& hostEditor)
     return found;
 }
 
+EditorHostTest::Opened EditorHostTest::openWithWindow()
+{
+    Opened o;
+    o.plugin = load();
+    if (o.plugin != nullptr)
+        o.shown = open (*o.plugin);
+    if (o.shown != nullptr && o.shown->editor != nullptr)
+        o.window = pluginWindowIn (*o.shown->editor);
+    return o;
+}
+
 // The window system, or a host fitting the plug-in to its frame, resizes the
 // plug-in's own window. The host survives every size; one beyond the
 // editor's largest (2430 x 783) is brought back within it before it is
@@ -195,12 +219,10 @@ TEST_P (EditorHostTest, ThePluginsOwnWindowSurvivesAnySizeFromOutside)
     if (GetParam() == Format::lv2)
         GTEST_SKIP() << "the test host follows the plug-in's window size";
 
-    auto plugin = load();
-    ASSERT_NE (plugin, nullptr);
-    auto shown = open (*plugin);
-    ASSERT_NE (shown->editor, nullptr);
-
-    auto* window = pluginWindowIn (*shown->editor);
+    auto opened = openWithWindow();
+    auto& plugin = opened.plugin;
+    auto& shown = opened.shown;
+    auto* window = opened.window;
     ASSERT_NE (window, nullptr);
 
     struct Case
@@ -411,7 +433,7 @@ struct SinePeak
             for (int i = 0; i < kBlock; ++i)
             {
                 const auto v = (float) (0.5 * std::sin (phase));
-                phase += juce::MathConstants<double>::twoPi * 440.0 / kRate;
+                phase += juce::MathConstants<double>::twoPi * hz / kRate;
                 buffer.setSample (0, i, v);
                 buffer.setSample (1, i, v);
             }
@@ -422,7 +444,83 @@ struct SinePeak
     }
 
     double phase = 0.0;
+    double hz = 440.0;
 };
+
+// How many pixels the predicate (of red, green and blue) takes.
+int pixelsWhere (const uitest::NativeImage& pixels, const std::function<bool (unsigned, unsigned, unsigned)>& is)
+{
+    int n = 0;
+    for (const auto v : pixels.pixels)
+        if (is ((v >> 16) & 0xffu, (v >> 8) & 0xffu, v & 0xffu))
+            ++n;
+    return n;
+}
+
+// The note's letter and the readout's digits when lit (unlit, they are a
+// faint red on the dark screen).
+int litRedPixels (const uitest::NativeImage& pixels)
+{
+    return pixelsWhere (pixels, [] (unsigned r, unsigned g, unsigned b) { return r >= 160 && g < 90 && b < 90; });
+}
+
+// Not near black: the face's art and anything lit.
+int brightPixels (const uitest::NativeImage& pixels)
+{
+    return pixelsWhere (pixels, [] (unsigned r, unsigned g, unsigned b) { return r > 40 || g > 40 || b > 40; });
+}
+
+// A host that stops calling the plug-in while its window shows a note (a
+// track no longer monitored): on screen the note and the cents go dark once
+// the note's hold has run out, as after silence.
+TEST_P (EditorHostTest, WhenTheHostStopsCallingTheFaceClears)
+{
+    auto opened = openWithWindow();
+    auto& plugin = opened.plugin;
+    auto* window = opened.window;
+    ASSERT_NE (window, nullptr);
+
+    const auto screen = [&] { return uitest::captureWindow (window); };
+
+    // No block yet: the face as it stands before any audio, once drawn.
+    std::optional<uitest::NativeImage> before;
+    const auto drawn = pumpUntil ([&]
+    {
+        before = screen();
+        return before.has_value() && brightPixels (*before) > (int) before->pixels.size() / 10;
+    }, 5000);
+
+    // This host drives an LV2 view's messages from its own timer, and now
+    // and then the view stays black for good: nothing to read from it then.
+    if (! drawn && GetParam() == Format::lv2)
+        GTEST_SKIP() << "the test host's LV2 view was not drawn";
+    ASSERT_TRUE (drawn);
+
+    // 445 Hz (A4 +19.6 cents) at about a device's pace until the note's
+    // letter and the cents glow red.
+    SinePeak sine;
+    sine.hz = 445.0;
+    const auto redBefore = litRedPixels (*before);
+    int red = 0;
+    const auto noteShown = pumpUntil ([&]
+    {
+        sine.outputPeak (*plugin);
+        pump (20);
+        const auto now = screen();
+        red = now.has_value() ? litRedPixels (*now) : 0;
+        return red > redBefore + 300;
+    }, 20000);
+    ASSERT_TRUE (noteShown) << red << " lit red pixels, " << redBefore << " before";
+
+    // The blocks stop: the letter and the digits go dark again.
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        const auto now = screen();
+        red = now.has_value() ? litRedPixels (*now) : -1;
+        return red >= 0 && red <= redBefore + 20;
+    }, 20000)) << "the face kept the last reading: " << red << " lit red pixels, " << redBefore << " before";
+    plugin->releaseResources();
+}
 
 // "Mute On Open": with the preference on and a sine in, the output is silent
 // while the editor is open and the sine comes back when it closes.

@@ -9,9 +9,11 @@
 
 #include "AudioSettingsCard.h"
 #include "AutomationIds.h"
+#include "InputLevelMeter.h"
 #include "JackNames.h"
 #include "JackAudioDevice.h"
 #include "NoticePill.h"
+#include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "StandaloneBridge.h"
 #include "UiBench.h"
@@ -21,7 +23,9 @@
 #include <jack/jack.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <mutex>
 
 namespace norvek
@@ -375,6 +379,60 @@ TEST_F (AppOnJack, TheAudioSettingsCardDrivesTheJackDevice)
 
     card->onClose();
     EXPECT_TRUE (uitest::pumpUntil ([&] { return uitest::findByTestId (window(), "audio-settings") == nullptr; }, 1000));
+}
+
+// The JACK server goes away under a tone (the test stops the server that
+// standalone_e2e.sh started): the card's input meter falls to empty, the face
+// clears as after silence, and the warning says that the input device is
+// gone, not that no input was selected. Runs next to last: the server stays
+// gone.
+TEST_F (AppOnJack, TheServerGoingAwayClearsTheFace)
+{
+    const auto server = env ("VX_JACKD_PID").getIntValue();
+    ASSERT_GT (server, 0) << "standalone_e2e.sh names its JACK server";
+
+    // The card's Input row, used before, reopened the device without the
+    // tone's connection.
+    startTone();
+    runJack ({ "jack_connect", "vx-tone:out", client + ":in_1" });
+    auto* p = processor();
+    ASSERT_NE (p, nullptr);
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return p->analyzer.reading.read().midiNote == 69; }, 10000));
+
+    ASSERT_TRUE (showAudioSettings (window().getEditor()));
+    InputLevelMeter* meter = nullptr;
+    ASSERT_TRUE (uitest::pumpUntil ([&]
+    {
+        meter = dynamic_cast<InputLevelMeter*> (uitest::findByTestId (window(), "audio-settings.input-meter"));
+        return meter != nullptr && meter->litSegments() > 0;
+    }, 2000));
+
+    ASSERT_EQ (::kill ((pid_t) server, SIGTERM), 0);
+    const auto stopped = juce::Time::getMillisecondCounterHiRes();
+
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return meter->litSegments() == 0; }, 10000));
+
+    auto* editor = dynamic_cast<VX750Editor*> (window().getEditor());
+    ASSERT_NE (editor, nullptr);
+    const auto cleared = uitest::pumpUntil ([&] { return ! editor->getNoteDisplay().valid; }, 10000);
+    EXPECT_TRUE (cleared);
+    if (cleared)
+        std::cout << "[          ] the note cleared " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - stopped)
+                  << " ms after the server was told to stop" << std::endl;
+    EXPECT_EQ (p->analyzer.reading.read().midiNote, -1);
+    EXPECT_FALSE (editor->getCentsReadout().valid);
+    EXPECT_FALSE (editor->getCentsMeter().valid);
+
+    auto* card = dynamic_cast<AudioSettingsCard*> (uitest::findByTestId (window(), "audio-settings"));
+    ASSERT_NE (card, nullptr);
+    card->onClose();
+    auto* warning = dynamic_cast<NoticePill*> (uitest::findByTestId (window(), "mutedWarning"));
+    ASSERT_NE (warning, nullptr);
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return warning->isVisible(); }, 2000));
+    EXPECT_EQ (warning->notice, "No input device");
+    uitest::pump (300);
+    uitest::savePng (uitest::snapshot (window()), "standalone-server-gone");
+    uitest::savePng (uitest::snapshot (window(), 2.0f), "standalone-server-gone-2x");
 }
 
 // Runs last: the application shuts down (in TearDownTestSuite) with the card

@@ -7,7 +7,9 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace norvek::test
 {
@@ -100,6 +102,13 @@ public:
     // thread would deliver it.
     void deliverBlock (float value, int numSamples)
     {
+        const std::vector<float> samples ((size_t) juce::jmax (0, numSamples), value);
+        deliverBlock (samples.data(), numSamples);
+    }
+
+    // One block of the given samples on every active input.
+    void deliverBlock (const float* samples, int numSamples)
+    {
         if (current == nullptr)
             return;
 
@@ -108,7 +117,7 @@ public:
         juce::AudioBuffer<float> input (juce::jmax (1, ins), numSamples), output (juce::jmax (1, outs), numSamples);
 
         for (int c = 0; c < input.getNumChannels(); ++c)
-            juce::FloatVectorOperations::fill (input.getWritePointer (c), value, numSamples);
+            input.copyFrom (c, 0, samples, numSamples);
 
         current->audioDeviceIOCallbackWithContext (input.getArrayOfReadPointers(), ins, output.getArrayOfWritePointers(),
                                                    outs, numSamples, {});
@@ -162,6 +171,20 @@ private:
     FakeDeviceLog& log;
 };
 
+// A driver with no device at all, as ALSA on a machine without a sound card.
+class EmptyDeviceType : public juce::AudioIODeviceType
+{
+public:
+    EmptyDeviceType() : juce::AudioIODeviceType ("No devices") {}
+
+    void scanForDevices() override {}
+    juce::StringArray getDeviceNames (bool) const override { return {}; }
+    int getDefaultDeviceIndex (bool) const override { return -1; }
+    int getIndexOfDevice (juce::AudioIODevice*, bool) const override { return -1; }
+    bool hasSeparateInputsAndOutputs() const override { return true; }
+    juce::AudioIODevice* createDevice (const juce::String&, const juce::String&) override { return nullptr; }
+};
+
 // A device manager with only the fake type, its device open with both inputs
 // and outputs.
 class FakeDeviceManager
@@ -183,5 +206,31 @@ public:
     FakeDeviceLog log;
     juce::String error;
 };
+
+// The ways a running device stops delivering audio: its driver stops it (a
+// JACK server gone), it closes, or the user switches to a driver with no
+// device (the audio settings card's Driver row does what this does).
+struct DeviceLoss
+{
+    const char* what;
+    std::function<void (FakeDeviceManager&)> happen;
+};
+
+inline std::vector<DeviceLoss> deviceLosses()
+{
+    return {
+        { "the driver stops the device", [] (FakeDeviceManager& fake)
+          {
+              if (auto* device = fake.manager.getCurrentAudioDevice())
+                  device->stop();
+          } },
+        { "the device closes", [] (FakeDeviceManager& fake) { fake.manager.closeAudioDevice(); } },
+        { "a driver with no device", [] (FakeDeviceManager& fake)
+          {
+              fake.manager.addAudioDeviceType (std::make_unique<EmptyDeviceType>());
+              fake.manager.setCurrentAudioDeviceType ("No devices", true);
+          } },
+    };
+}
 
 } // namespace norvek::test

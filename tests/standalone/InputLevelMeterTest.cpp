@@ -93,5 +93,28 @@ TEST_F (InputLevelMeterOnADevice, HoldsTheLevelGetterAndStaysDarkWhileMuted)
     EXPECT_EQ (fake.manager.getInputLevelGetter()->getReferenceCount(), 2);
 }
 
+// JUCE's level keeps its last value once no callback comes: the meter must
+// not show it as the input's level.
+TEST_F (InputLevelMeterOnADevice, FallsToEmptyWhenTheDeviceStopsDelivering)
+{
+    for (const auto& loss : test::deviceLosses())
+    {
+        SCOPED_TRACE (loss.what);
+        test::FakeDeviceManager fake;
+        InputLevelMeter meter (fake.manager, juce::Value (juce::var (false)));
+
+        auto* device = dynamic_cast<test::FakeAudioDevice*> (fake.manager.getCurrentAudioDevice());
+        ASSERT_NE (device, nullptr);
+        device->deliverBlock (0.3f, 256); // -10.5 dB
+        meter.tick();
+        ASSERT_EQ (meter.litSegments(), 14);
+
+        loss.happen (fake);
+        ASSERT_GT (fake.manager.getInputLevelGetter()->getCurrentLevel(), 0.25);
+        meter.tick();
+        EXPECT_EQ (meter.litSegments(), 0);
+    }
+}
+
 } // namespace
 } // namespace norvek

@@ -18,11 +18,12 @@ TEST (InputNotice, TextAndVisibility)
         bool visible;
     };
 
-    //                                             standalone inputs muted open  active starting
+    //                                             standalone inputs muted open active starting
     const Case cases[] = {
         { "all well", { true, 2, false, true, true }, 0, "", false },
         { "muted", { true, 2, true, true, true }, 0, "Input muted", true },
-        { "no device", { true, 2, false, false, false }, 0, "No audio input selected", true },
+        { "no device, or it went away", { true, 2, false, false, false }, 0, "No input device", true },
+        { "no device, its last inputs still on record", { true, 2, false, false, true }, 0, "No input device", true },
         { "no active input", { true, 1, false, true, false }, 0, "No audio input selected", true },
         { "muted and no input: muted wins", { true, 2, true, true, false }, 0, "Input muted", true },
         { "muted and no device: muted wins", { true, 2, true, false, false }, 0, "Input muted", true },

@@ -90,7 +90,29 @@ TEST_F (MutedInputWarningTest, FollowsMuteInputsAndOpenCards)
 
     fake.manager.closeAudioDevice();
     warning.refresh();
-    EXPECT_EQ (warning.notice, "No audio input selected");
+    EXPECT_EQ (warning.notice, "No input device");
+}
+
+// A device that went away, with its input still selected, is not an input
+// that nobody selected.
+TEST_F (MutedInputWarningTest, ADeviceThatWentAwayIsNoInputDevice)
+{
+    for (const auto& loss : test::deviceLosses())
+    {
+        SCOPED_TRACE (loss.what);
+        test::FakeDeviceManager devices;
+        StandaloneBridge::get().deviceManager = &devices.manager;
+        MutedInputWarning warning;
+        ASSERT_FALSE (warning.isVisible());
+
+        loss.happen (devices);
+        warning.refresh(); // what the 2 Hz poll runs
+        EXPECT_EQ (warning.notice, "No input device");
+        EXPECT_EQ (warning.actionText, "Audio settings");
+        EXPECT_TRUE (warning.isVisible());
+
+        StandaloneBridge::get().deviceManager = &fake.manager;
+    }
 }
 
 TEST_F (MutedInputWarningTest, AProcessorWithoutInputsAndAHostNeverShowIt)

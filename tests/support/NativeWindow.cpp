@@ -159,8 +159,13 @@ std::optional<NativeImage> captureWindow (void* nativeHandle)
     if (XTranslateCoordinates (display.get(), window, root, 0, 0, &x, &y, &child) == 0)
         return std::nullopt;
 
+    // BadMatch (a window unmapped meanwhile) would end the process through
+    // Xlib's default handler.
+    const auto previous = XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
     auto* image = XGetImage (display.get(), root, x, y, (unsigned int) attributes.width,
                              (unsigned int) attributes.height, AllPlanes, ZPixmap);
+    XSync (display.get(), False);
+    XSetErrorHandler (previous);
     if (image == nullptr)
         return std::nullopt;
 

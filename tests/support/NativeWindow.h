@@ -47,15 +47,18 @@ std::vector<void*> windowsInside (void* nativeHandle);
 // The window's size hints; empty when it has none or the server cannot be reached.
 std::optional<SizeHints> readSizeHints (void* nativeHandle);
 
-// What the screen shows in the window, windows inside it included, as the
-// user sees it: rows of 0xRRGGBB pixels, top to bottom. Empty when the server
-// cannot be reached or the window is not viewable.
+// What the screen shows in the window, windows inside it included (what a
+// plug-in draws into its own window), as the user sees it: rows of 0xRRGGBB
+// pixels, top to bottom. Empty when the server cannot be reached or the
+// window is not viewable.
 struct NativeImage
 {
     int width = 0, height = 0;
     std::vector<unsigned int> pixels;
 
     unsigned int at (int x, int y) const { return pixels[(size_t) (y * width + x)]; }
+    bool operator== (const NativeImage& o) const { return width == o.width && height == o.height && pixels == o.pixels; }
+    bool operator!= (const NativeImage& o) const { return ! (*this == o); }
 };
 
 std::optional<NativeImage> captureWindow (void* nativeHandle);
