@@ -295,9 +295,14 @@ VX750Editor::VX750Editor (VX750Processor& p)
     strobeButton.setTooltip (strings.tooltip ("strobe"));
     strobeButton.onClick = [this]
     {
-        processor.tunerState.strobe.set ((bool) strobeButton.getToggleStateValue().getValue());
+        const bool on = (bool) strobeButton.getToggleStateValue().getValue();
+        const bool changed = on != processor.tunerState.strobe.get();
+        processor.tunerState.strobe.set (on);
         processor.rememberMode();
         syncStrobe();
+
+        if (changed)
+            processor.reportUserChange();
     };
 
     settingsLink = std::make_unique<SettingsLink> (*this);
@@ -393,15 +398,23 @@ void VX750Editor::releaseAutoMute()
 
 void VX750Editor::setFlats (bool on)
 {
+    const bool changed = on != processor.tunerState.flats.get();
     processor.tunerState.flats.set (on);
     processor.rememberFlats();
     syncFlats();
+
+    if (changed)
+        processor.reportUserChange();
 }
 
 void VX750Editor::setSource (norvek::tuner::Source s)
 {
     const int external = s == norvek::tuner::Source::external ? 1 : 0;
+    const bool changed = external != processor.tunerState.source.get();
     processor.tunerState.source.set (external);
+
+    if (changed)
+        processor.reportUserChange();
 
     if (external != sourceButton.external)
     {

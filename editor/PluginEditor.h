@@ -58,7 +58,8 @@ public:
     void releaseAutoMute();
 
     // Note naming with sharps or flats: stored, remembered for new tuners
-    // and shown at once.
+    // and shown at once. Like the strobe key and the source, a change is the
+    // user's and is reported to the host.
     void setFlats (bool on);
 
     // The pitch source; the source button's label follows.

@@ -45,8 +45,10 @@ VX750Processor::VX750Processor()
 
     applyRemembered();
 
-    if (auto* response = apvts.getParameter ("response"))
-        response->addListener (this);
+    // Only the editor makes gestures: their ends are the user's changes.
+    gestureStartValues.resize ((size_t) getParameters().size());
+    for (auto* parameter : getParameters())
+        parameter->addListener (this);
 
     rawReference = apvts.getRawParameterValue ("reference");
     rawResponse = apvts.getRawParameterValue ("response");
@@ -63,8 +65,8 @@ VX750Processor::~VX750Processor()
         // the "response" update: hold it off while they are all stopped.
         const norvek::MessageThreadLock messageThreadLock;
 
-        if (auto* response = apvts.getParameter ("response"))
-            response->removeListener (this);
+        for (auto* parameter : getParameters())
+            parameter->removeListener (this);
 
         cancelPendingUpdate();
         tunerState.shutDown();
@@ -216,15 +218,41 @@ void VX750Processor::rememberResponse()
 
 void VX750Processor::parameterValueChanged (int, float) {}
 
-void VX750Processor::parameterGestureChanged (int, bool gestureIsStarting)
+void VX750Processor::reportUserChange()
 {
-    if (! gestureIsStarting)
-        triggerAsyncUpdate();
+    userChanged.store (true);
+    triggerAsyncUpdate();
+}
+
+void VX750Processor::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
+{
+    auto* parameter = getParameters()[parameterIndex];
+    if (parameter == nullptr || (size_t) parameterIndex >= gestureStartValues.size())
+        return;
+
+    auto& startValue = gestureStartValues[(size_t) parameterIndex];
+
+    if (gestureIsStarting)
+    {
+        startValue = parameter->getValue();
+        return;
+    }
+
+    if (parameter == apvts.getParameter ("response"))
+        responseGestureEnded.store (true);
+
+    // A press on a slider is a gesture too, one that may change nothing.
+    if (parameter->getValue() != startValue)
+        reportUserChange();
 }
 
 void VX750Processor::handleAsyncUpdate()
 {
-    rememberResponse();
+    if (responseGestureEnded.exchange (false))
+        rememberResponse();
+
+    if (userChanged.exchange (false))
+        updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
