@@ -1,13 +1,40 @@
-# Finishes the dsp.ttl that JUCE's LV2 helper writes: JUCE 7 gives an effect
-# no plug-in class (hosts then file it under none), and writes an empty
-# "mailto" when the maker gives no e-mail address, which resolves to the
-# bundle's own file. Run as a post-build step: cmake -DTTL=<dsp.ttl> -DURI=<uri> -P
-if(NOT EXISTS "${TTL}")
-    message(FATAL_ERROR "no ${TTL} to finish")
-endif()
+# Finishes the description that JUCE's LV2 helper writes. Run as a
+# post-build step:
+#   cmake -DTTL=<dsp.ttl> -DMANIFEST=<manifest.ttl> -DURI=<uri> -DBYPASS=<parameter id> -P
+# Each edit checks its result, so that a JUCE whose text differs stops the
+# build here instead of shipping the fault again.
+foreach(file TTL MANIFEST)
+    if(NOT EXISTS "${${file}}")
+        message(FATAL_ERROR "no ${${file}} to finish")
+    endif()
+endforeach()
+
+# Removes from the text in VAR the first paragraph (a subject and its
+# properties, up to the blank line after it) that starts with START; sets
+# REMOVED to whether there was one.
+function(vx_remove_paragraph var start removed)
+    set(text "${${var}}")
+    set(${removed} FALSE PARENT_SCOPE)
+    string(FIND "${text}" "\n${start}" at)
+    if(at EQUAL -1)
+        return()
+    endif()
+    math(EXPR at "${at} + 1")
+    string(SUBSTRING "${text}" 0 ${at} before)
+    string(SUBSTRING "${text}" ${at} -1 rest)
+    string(FIND "${rest}" "\n\n" end)
+    if(end EQUAL -1)
+        message(FATAL_ERROR "no blank line ends the paragraph '${start}'")
+    endif()
+    math(EXPR end "${end} + 2")
+    string(SUBSTRING "${rest}" ${end} -1 after)
+    set(${var} "${before}${after}" PARENT_SCOPE)
+    set(${removed} TRUE PARENT_SCOPE)
+endfunction()
 
 file(READ "${TTL}" text)
 
+# JUCE 7 gives an effect no plug-in class (hosts then file it under none).
 if(NOT text MATCHES "lv2:AnalyserPlugin")
     # The plug-in's own description: its subject line, then its properties.
     string(FIND "${text}" "\n<${URI}>\n" subject)
@@ -24,5 +51,31 @@ if(NOT text MATCHES "lv2:AnalyserPlugin")
     set(text "${before}${description}")
 endif()
 
+# An empty "mailto" when the maker gives no e-mail address resolves to the
+# bundle's own file.
 string(REPLACE "\t\tfoaf:mbox <> ;\n" "" text "${text}")
+
+# JUCE's wrapper sets the bypass parameter from the "enabled" port, LV2's own
+# bypass, before every block: a host's write to the parameter would be undone
+# at once, so it is not offered. The plug-in still knows its URI, so hosts
+# and states that name it read as before.
+vx_remove_paragraph(text "plug:${BYPASS}\n" removed)
+string(REPLACE " ,\n\t\tplug:${BYPASS} ;" " ;" text "${text}")
+string(REPLACE "\n\t\tplug:${BYPASS} ," "" text "${text}")
+if(text MATCHES "plug:${BYPASS}[ \t\n;,.]")
+    message(FATAL_ERROR "${TTL} still offers the parameter ${BYPASS}")
+endif()
+
 file(WRITE "${TTL}" "${text}")
+
+# JUCE writes a preset for each program. The tuner's one program has no name
+# and loading it changes nothing: the bundle offers no preset.
+file(READ "${MANIFEST}" manifest)
+set(removed TRUE)
+while(removed)
+    vx_remove_paragraph(manifest "<${URI}:preset" removed)
+endwhile()
+if(manifest MATCHES "pset:Preset")
+    message(FATAL_ERROR "${MANIFEST} still offers a preset")
+endif()
+file(WRITE "${MANIFEST}" "${manifest}")
