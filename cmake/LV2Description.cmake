@@ -1,6 +1,6 @@
 # Finishes the description that JUCE's LV2 helper writes. Run as a
 # post-build step:
-#   cmake -DTTL=<dsp.ttl> -DMANIFEST=<manifest.ttl> -DURI=<uri> -DBYPASS=<parameter id> -P
+#   cmake -DTTL=<dsp.ttl> -DMANIFEST=<manifest.ttl> -DURI=<uri> -P
 # Each edit checks its result, so that a JUCE whose text differs stops the
 # build here instead of shipping the fault again.
 foreach(file TTL MANIFEST)
@@ -54,17 +54,6 @@ endif()
 # An empty "mailto" when the maker gives no e-mail address resolves to the
 # bundle's own file.
 string(REPLACE "\t\tfoaf:mbox <> ;\n" "" text "${text}")
-
-# JUCE's wrapper sets the bypass parameter from the "enabled" port, LV2's own
-# bypass, before every block: a host's write to the parameter would be undone
-# at once, so it is not offered. The plug-in still knows its URI, so hosts
-# and states that name it read as before.
-vx_remove_paragraph(text "plug:${BYPASS}\n" removed)
-string(REPLACE " ,\n\t\tplug:${BYPASS} ;" " ;" text "${text}")
-string(REPLACE "\n\t\tplug:${BYPASS} ," "" text "${text}")
-if(text MATCHES "plug:${BYPASS}[ \t\n;,.]")
-    message(FATAL_ERROR "${TTL} still offers the parameter ${BYPASS}")
-endif()
 
 file(WRITE "${TTL}" "${text}")
 

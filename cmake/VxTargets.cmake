@@ -44,12 +44,11 @@ juce_add_plugin(VX750Tuner
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 # The LV2 description, finished: hosts file the plug-in as an analyser (the
-# VST3 says Fx|Analyzer), and it offers no bypass parameter beside LV2's
-# "enabled" port and no empty preset.
+# VST3 says Fx|Analyzer), and it offers no empty preset.
 if(TARGET VX750Tuner_LV2)
     add_custom_command(TARGET VX750Tuner_LV2 POST_BUILD
         COMMAND ${CMAKE_COMMAND} "-DTTL=$<TARGET_FILE_DIR:VX750Tuner_LV2>/dsp.ttl"
-                "-DMANIFEST=$<TARGET_FILE_DIR:VX750Tuner_LV2>/manifest.ttl" "-DURI=${VX_LV2_URI}" -DBYPASS=bypass
+                "-DMANIFEST=$<TARGET_FILE_DIR:VX750Tuner_LV2>/manifest.ttl" "-DURI=${VX_LV2_URI}"
                 -P "${CMAKE_CURRENT_LIST_DIR}/LV2Description.cmake"
         VERBATIM)
 endif()

@@ -204,7 +204,6 @@ VX750Editor::VX750Editor (VX750Processor& p)
 {
     rawResponse = processor.apvts.getRawParameterValue ("response");
     rawMute = processor.apvts.getRawParameterValue ("mute");
-    rawBypass = processor.apvts.getRawParameterValue ("bypass");
 
     attachments.undoManager = processor.apvts.undoManager;
 
@@ -516,7 +515,7 @@ norvek::tuner::DisplayInputs VX750Editor::readInputs() const
     in.reading = processor.analyzer.reading.read();
     in.response = rawResponse != nullptr ? rawResponse->load() : 0.5f;
     in.mute = rawMute != nullptr ? rawMute->load() : 0.0f;
-    in.bypass = rawBypass != nullptr ? rawBypass->load() : 0.0f;
+    in.bypass = processor.isBypassed() ? 1.0f : 0.0f;
     in.autoMute = processor.autoMute.load();
     in.strobe = state.strobe.get();
     in.flats = state.flats.get();

@@ -144,7 +144,6 @@ private:
     // Raw parameter values, looked up once.
     std::atomic<float>* rawResponse = nullptr;
     std::atomic<float>* rawMute = nullptr;
-    std::atomic<float>* rawBypass = nullptr;
 
     // The settings card's way into this editor. The card lives in the dialog
     // layer, which goes after this; it calls in only while the editor lives.

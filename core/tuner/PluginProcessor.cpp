@@ -28,7 +28,11 @@ norvek::BusLayouts VX750Processor::makeBusLayouts()
 
 juce::AudioProcessorValueTreeState::ParameterLayout VX750Processor::makeLayout()
 {
-    return norvek::tuner::makeParameterLayout();
+    // JUCE's LV2 wrapper writes the bypass switch from the host's enabled port
+    // before every block: a "bypass" parameter beside it would have a host's
+    // write undone at once.
+    return norvek::tuner::makeParameterLayout (juce::PluginHostType::jucePlugInClientCurrentWrapperType
+                                               != wrapperType_LV2);
 }
 
 VX750Processor::VX750Processor()
@@ -53,8 +57,11 @@ VX750Processor::VX750Processor()
     rawReference = apvts.getRawParameterValue ("reference");
     rawResponse = apvts.getRawParameterValue ("response");
     rawMute = apvts.getRawParameterValue ("mute");
-    rawBypass = apvts.getRawParameterValue ("bypass");
-    jassert (rawReference != nullptr && rawResponse != nullptr && rawMute != nullptr && rawBypass != nullptr);
+    bypassSwitch = apvts.getParameter ("bypass");
+    if (bypassSwitch == nullptr)
+        bypassSwitch = &enabledPortBypass;
+
+    jassert (rawReference != nullptr && rawResponse != nullptr && rawMute != nullptr && bypassSwitch != nullptr);
 }
 
 VX750Processor::~VX750Processor()
@@ -96,10 +103,9 @@ void VX750Processor::releaseResources()
     // The worker keeps running until the next prepareToPlay or destruction.
 }
 
-juce::AudioProcessorParameter* VX750Processor::getBypassParameter() const
-{
-    return apvts.getParameter ("bypass");
-}
+juce::AudioProcessorParameter* VX750Processor::getBypassParameter() const { return bypassSwitch; }
+
+bool VX750Processor::isBypassed() const noexcept { return bypassSwitch->getValue() >= 0.5f; }
 
 void VX750Processor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
@@ -107,7 +113,7 @@ void VX750Processor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     feed.applySettings (analyzer, rawReference->load (std::memory_order_relaxed));
 
-    const bool bypassed = rawBypass->load (std::memory_order_relaxed) >= 0.5f;
+    const bool bypassed = isBypassed();
     const bool muted = ! bypassed
                     && (rawMute->load (std::memory_order_relaxed) >= 0.5f || autoMute.load (std::memory_order_relaxed));
 

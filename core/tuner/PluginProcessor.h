@@ -25,7 +25,13 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    // The host's bypass switch: "bypass", or in LV2, which has no such
+    // parameter, a switch of its own that JUCE's wrapper sets from the host's
+    // enabled port before every block. Any thread.
     juce::AudioProcessorParameter* getBypassParameter() const override;
+
+    // Whether the host's bypass switch is on. Any thread.
+    bool isBypassed() const noexcept;
 
     // The tuner's face. Message thread; the editor is defined with the
     // editor's code (editor/PluginEditor.cpp), and whoever asks owns it.
@@ -96,7 +102,12 @@ private:
     std::atomic<float>* rawReference = nullptr;
     std::atomic<float>* rawResponse = nullptr;
     std::atomic<float>* rawMute = nullptr;
-    std::atomic<float>* rawBypass = nullptr;
+
+    // The bypass switch in LV2: the host's enabled port, inverted. Not one of
+    // the processor's parameters, so that JUCE's wrapper sends hosts nothing
+    // when it sets it.
+    juce::AudioParameterBool enabledPortBypass { juce::ParameterID { "enabledPortBypass", 1 }, "Bypass", false };
+    juce::AudioProcessorParameter* bypassSwitch = nullptr;
 
     // What the next async update does: set by the message thread, taken by
     // handleAsyncUpdate.

@@ -605,7 +605,12 @@ TEST_P (HostTest, StateSavedFromOneInstanceRestoresEveryValueInAFreshOne)
     EXPECT_EQ ((float) paramValue (session, "reference"), 452.0f);
     EXPECT_EQ ((float) paramValue (session, "response"), 0.25f);
     EXPECT_EQ ((float) paramValue (session, "mute"), 1.0f);
-    EXPECT_EQ ((float) paramValue (session, "bypass"), 1.0f);
+
+    // An LV2 tuner has no "bypass": the host keeps its enabled port itself.
+    if (format == Format::vst3)
+        EXPECT_EQ ((float) paramValue (session, "bypass"), 1.0f);
+    else
+        EXPECT_TRUE (paramValue (session, "bypass").isVoid());
 
     // What the host sees once a block has passed.
     processOneBlock (*third);
