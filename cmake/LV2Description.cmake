@@ -9,29 +9,6 @@ foreach(file TTL MANIFEST)
     endif()
 endforeach()
 
-# Removes from the text in VAR the first paragraph (a subject and its
-# properties, up to the blank line after it) that starts with START; sets
-# REMOVED to whether there was one.
-function(vx_remove_paragraph var start removed)
-    set(text "${${var}}")
-    set(${removed} FALSE PARENT_SCOPE)
-    string(FIND "${text}" "\n${start}" at)
-    if(at EQUAL -1)
-        return()
-    endif()
-    math(EXPR at "${at} + 1")
-    string(SUBSTRING "${text}" 0 ${at} before)
-    string(SUBSTRING "${text}" ${at} -1 rest)
-    string(FIND "${rest}" "\n\n" end)
-    if(end EQUAL -1)
-        message(FATAL_ERROR "no blank line ends the paragraph '${start}'")
-    endif()
-    math(EXPR end "${end} + 2")
-    string(SUBSTRING "${rest}" ${end} -1 after)
-    set(${var} "${before}${after}" PARENT_SCOPE)
-    set(${removed} TRUE PARENT_SCOPE)
-endfunction()
-
 file(READ "${TTL}" text)
 
 # JUCE 7 gives an effect no plug-in class (hosts then file it under none).
@@ -57,13 +34,11 @@ string(REPLACE "\t\tfoaf:mbox <> ;\n" "" text "${text}")
 
 file(WRITE "${TTL}" "${text}")
 
-# JUCE writes a preset for each program. The tuner's one program has no name
-# and loading it changes nothing: the bundle offers no preset.
+# JUCE writes a preset (a paragraph ending in a blank line) for each
+# program. The tuner's one program has no name and loading it changes
+# nothing: the bundle offers no preset.
 file(READ "${MANIFEST}" manifest)
-set(removed TRUE)
-while(removed)
-    vx_remove_paragraph(manifest "<${URI}:preset" removed)
-endwhile()
+string(REGEX REPLACE "<[^>\n]*:preset[0-9]+>\n([^\n]+\n)*\n" "" manifest "${manifest}")
 if(manifest MATCHES "pset:Preset")
     message(FATAL_ERROR "${MANIFEST} still offers a preset")
 endif()

@@ -5,28 +5,14 @@
 
 #include "EditorWindowFixture.h"
 #include "ReferenceControl.h"
+#include "StateChanges.h"
 
-#include <atomic>
 #include <functional>
 
 namespace norvek::editortest
 {
 namespace
 {
-
-// Counts the processor's reports of a state change for the host to save.
-struct StateChanges : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++count;
-    }
-
-    std::atomic<int> count { 0 };
-};
 
 class UserChangeTest : public EditorWindowFixture
 {
@@ -53,7 +39,7 @@ protected:
 
     float raw (const char* id) { return processor->apvts.getRawParameterValue (id)->load(); }
 
-    StateChanges changes;
+    test::StateChanges changes;
 };
 
 struct Action

@@ -9,11 +9,11 @@
 #include "HostedPlugin.h"
 #include "MessagePump.h"
 #include "NativeInput.h"
+#include "StateChanges.h"
 #include "WindowManagerAtoms.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 
 namespace norvek::host
@@ -23,19 +23,6 @@ namespace
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
-
-struct StateChanges : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++count;
-    }
-
-    std::atomic<int> count { 0 };
-};
 
 // Runs blocks (an LV2 plug-in sends its messages with them) and the host's
 // message loop until done() or the deadline; returns done().
@@ -112,7 +99,7 @@ TEST_P (StateChangeHostTest, AChangeMadeInTheEditorIsReportedAndTheHostsOwnAreNo
     ASSERT_NE (plugin, nullptr) << error;
     plugin->prepareToPlay (kRate, kBlock);
 
-    StateChanges changes;
+    test::StateChanges changes;
     plugin->addListener (&changes);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
