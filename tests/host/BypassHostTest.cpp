@@ -76,11 +76,11 @@ enum class Heard
     return ::testing::AssertionSuccess();
 }
 
-class BypassTest : public ::testing::TestWithParam<Format>
+class BypassControlTest : public ::testing::TestWithParam<Format>
 {
 };
 
-TEST_P (BypassTest, EveryBypassControlOverridesMuteBitForBit)
+TEST_P (BypassControlTest, EveryBypassControlOverridesMuteBitForBit)
 {
     const auto format = GetParam();
     PluginLoader loader;
@@ -116,7 +116,7 @@ TEST_P (BypassTest, EveryBypassControlOverridesMuteBitForBit)
 
 std::string formatLabel (const ::testing::TestParamInfo<Format>& test) { return formatName (test.param); }
 
-INSTANTIATE_TEST_SUITE_P (Formats, BypassTest, ::testing::Values (Format::vst3, Format::lv2), formatLabel);
+INSTANTIATE_TEST_SUITE_P (Formats, BypassControlTest, ::testing::Values (Format::vst3, Format::lv2), formatLabel);
 
 } // namespace
 } // namespace norvek::host
