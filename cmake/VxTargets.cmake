@@ -43,10 +43,12 @@ juce_add_plugin(VX750Tuner
     LV2URI "${VX_LV2_URI}"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
-# Hosts file the LV2 plug-in as an analyser (the VST3 says Fx|Analyzer).
+# The LV2 description, finished: hosts file the plug-in as an analyser (the
+# VST3 says Fx|Analyzer), and it offers no empty preset.
 if(TARGET VX750Tuner_LV2)
     add_custom_command(TARGET VX750Tuner_LV2 POST_BUILD
-        COMMAND ${CMAKE_COMMAND} "-DTTL=$<TARGET_FILE_DIR:VX750Tuner_LV2>/dsp.ttl" "-DURI=${VX_LV2_URI}"
+        COMMAND ${CMAKE_COMMAND} "-DTTL=$<TARGET_FILE_DIR:VX750Tuner_LV2>/dsp.ttl"
+                "-DMANIFEST=$<TARGET_FILE_DIR:VX750Tuner_LV2>/manifest.ttl" "-DURI=${VX_LV2_URI}"
                 -P "${CMAKE_CURRENT_LIST_DIR}/LV2Description.cmake"
         VERBATIM)
 endif()

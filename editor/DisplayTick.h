@@ -21,7 +21,7 @@ struct DisplayInputs
     PitchReading reading;    // a consistent copy through the sequence lock
     float response = 0.5f;   // raw "response", not clamped
     float mute = 0.0f;       // raw "mute"
-    float bypass = 0.0f;     // raw "bypass"
+    float bypass = 0.0f;     // the host's bypass switch, 1 when on
     bool autoMute = false;   // the processor's automatic mute
     bool strobe = false;     // the tuner state's fields
     bool flats = false;

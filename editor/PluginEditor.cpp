@@ -204,7 +204,6 @@ VX750Editor::VX750Editor (VX750Processor& p)
 {
     rawResponse = processor.apvts.getRawParameterValue ("response");
     rawMute = processor.apvts.getRawParameterValue ("mute");
-    rawBypass = processor.apvts.getRawParameterValue ("bypass");
 
     attachments.undoManager = processor.apvts.undoManager;
 
@@ -295,9 +294,14 @@ VX750Editor::VX750Editor (VX750Processor& p)
     strobeButton.setTooltip (strings.tooltip ("strobe"));
     strobeButton.onClick = [this]
     {
-        processor.tunerState.strobe.set ((bool) strobeButton.getToggleStateValue().getValue());
+        const bool on = (bool) strobeButton.getToggleStateValue().getValue();
+        const bool changed = on != processor.tunerState.strobe.get();
+        processor.tunerState.strobe.set (on);
         processor.rememberMode();
         syncStrobe();
+
+        if (changed)
+            processor.reportUserChange();
     };
 
     settingsLink = std::make_unique<SettingsLink> (*this);
@@ -393,15 +397,23 @@ void VX750Editor::releaseAutoMute()
 
 void VX750Editor::setFlats (bool on)
 {
+    const bool changed = on != processor.tunerState.flats.get();
     processor.tunerState.flats.set (on);
     processor.rememberFlats();
     syncFlats();
+
+    if (changed)
+        processor.reportUserChange();
 }
 
 void VX750Editor::setSource (norvek::tuner::Source s)
 {
     const int external = s == norvek::tuner::Source::external ? 1 : 0;
+    const bool changed = external != processor.tunerState.source.get();
     processor.tunerState.source.set (external);
+
+    if (changed)
+        processor.reportUserChange();
 
     if (external != sourceButton.external)
     {
@@ -503,7 +515,7 @@ norvek::tuner::DisplayInputs VX750Editor::readInputs (double nowMs) const
     in.reading = processor.analyzer.reading.read();
     in.response = rawResponse != nullptr ? rawResponse->load() : 0.5f;
     in.mute = rawMute != nullptr ? rawMute->load() : 0.0f;
-    in.bypass = rawBypass != nullptr ? rawBypass->load() : 0.0f;
+    in.bypass = processor.isBypassed() ? 1.0f : 0.0f;
     in.autoMute = processor.autoMute.load();
     in.strobe = state.strobe.get();
     in.flats = state.flats.get();

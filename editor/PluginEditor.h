@@ -58,7 +58,8 @@ public:
     void releaseAutoMute();
 
     // Note naming with sharps or flats: stored, remembered for new tuners
-    // and shown at once.
+    // and shown at once. Like the strobe key and the source, a change is the
+    // user's and is reported to the host.
     void setFlats (bool on);
 
     // The pitch source; the source button's label follows.
@@ -145,7 +146,6 @@ private:
     // Raw parameter values, looked up once.
     std::atomic<float>* rawResponse = nullptr;
     std::atomic<float>* rawMute = nullptr;
-    std::atomic<float>* rawBypass = nullptr;
 
     // The settings card's way into this editor. The card lives in the dialog
     // layer, which goes after this; it calls in only while the editor lives.

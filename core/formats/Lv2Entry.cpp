@@ -1,17 +1,9 @@
-// The LV2 plug-in's entry point. It hands out JUCE's LV2 descriptor (JUCE's
-// wrapper is compiled with its entry point renamed, see core/CMakeLists.txt)
-// with one change: before JUCE's state restore decodes the plug-in's state
-// string, the string is checked. JUCE's wrapper decodes it with
-// juce::MemoryBlock::fromBase64Encoding, which allocates the size the text
-// names ("-1.AAAA" is a size near 2^64): a damaged project would end the
-// host with std::bad_alloc, and every unsaved track in it. A string that is
-// not a block of at most a session's size is withheld from JUCE, which then
-// restores nothing, as for a state without the string: the tuner runs as
-// from no state.
-//
-// Threads: as LV2 says for each function (instantiate, cleanup and the state
-// interface in the host's instantiation class); the audio functions are
-// JUCE's own, unwrapped.
+// The LV2 plug-in's entry point: JUCE's descriptor (its wrapper is compiled
+// with the entry point renamed, see core/CMakeLists.txt) with the state
+// string checked before JUCE decodes it. JUCE allocates whatever size the
+// Base64 text names, so a damaged project would end the host with
+// std::bad_alloc; a string that is not a bounded block is withheld, and the
+// tuner starts as from no state. Threads: as LV2 says for each function.
 
 #include "Base64BlockCheck.h"
 #include "SessionCodec.h"
@@ -31,15 +23,14 @@ extern "C" const LV2_Descriptor* norvek_juce_lv2_descriptor (uint32_t index);
 namespace
 {
 
-// What the state restore needs from the host's URID map, which only the
-// instantiation is given.
+// The host's URIDs the restore needs; only instantiate is given the map.
 struct StateUrids
 {
     LV2_URID stateString = 0; // the property JUCE keeps its Base64 text under
     LV2_URID atomString = 0;
 };
 
-// The URIDs of every live instance, by its handle.
+// Every live instance's URIDs, by its handle.
 std::mutex instancesLock;
 
 std::map<LV2_Handle, StateUrids>& instances()

@@ -28,7 +28,11 @@ norvek::BusLayouts VX750Processor::makeBusLayouts()
 
 juce::AudioProcessorValueTreeState::ParameterLayout VX750Processor::makeLayout()
 {
-    return norvek::tuner::makeParameterLayout();
+    // JUCE's LV2 wrapper writes the bypass switch from the host's enabled port
+    // before every block: a "bypass" parameter beside it would have a host's
+    // write undone at once.
+    return norvek::tuner::makeParameterLayout (juce::PluginHostType::jucePlugInClientCurrentWrapperType
+                                               != wrapperType_LV2);
 }
 
 VX750Processor::VX750Processor()
@@ -45,14 +49,19 @@ VX750Processor::VX750Processor()
 
     applyRemembered();
 
-    if (auto* response = apvts.getParameter ("response"))
-        response->addListener (this);
+    // Only the editor makes gestures: their ends are the user's changes.
+    gestureStartValues.resize ((size_t) getParameters().size());
+    for (auto* parameter : getParameters())
+        parameter->addListener (this);
 
     rawReference = apvts.getRawParameterValue ("reference");
     rawResponse = apvts.getRawParameterValue ("response");
     rawMute = apvts.getRawParameterValue ("mute");
-    rawBypass = apvts.getRawParameterValue ("bypass");
-    jassert (rawReference != nullptr && rawResponse != nullptr && rawMute != nullptr && rawBypass != nullptr);
+    bypassSwitch = apvts.getParameter ("bypass");
+    if (bypassSwitch == nullptr)
+        bypassSwitch = &enabledPortBypass;
+
+    jassert (rawReference != nullptr && rawResponse != nullptr && rawMute != nullptr && bypassSwitch != nullptr);
 }
 
 VX750Processor::~VX750Processor()
@@ -63,8 +72,8 @@ VX750Processor::~VX750Processor()
         // the "response" update: hold it off while they are all stopped.
         const norvek::MessageThreadLock messageThreadLock;
 
-        if (auto* response = apvts.getParameter ("response"))
-            response->removeListener (this);
+        for (auto* parameter : getParameters())
+            parameter->removeListener (this);
 
         cancelPendingUpdate();
         tunerState.shutDown();
@@ -109,10 +118,9 @@ void VX750Processor::releaseResources()
     // The worker keeps running until the next prepareToPlay or destruction.
 }
 
-juce::AudioProcessorParameter* VX750Processor::getBypassParameter() const
-{
-    return apvts.getParameter ("bypass");
-}
+juce::AudioProcessorParameter* VX750Processor::getBypassParameter() const { return bypassSwitch; }
+
+bool VX750Processor::isBypassed() const noexcept { return bypassSwitch->getValue() >= 0.5f; }
 
 void VX750Processor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
@@ -120,7 +128,7 @@ void VX750Processor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     feed.applySettings (analyzer, rawReference->load (std::memory_order_relaxed));
 
-    const bool bypassed = rawBypass->load (std::memory_order_relaxed) >= 0.5f;
+    const bool bypassed = isBypassed();
     const bool muted = ! bypassed
                     && (rawMute->load (std::memory_order_relaxed) >= 0.5f || autoMute.load (std::memory_order_relaxed));
 
@@ -231,15 +239,41 @@ void VX750Processor::rememberResponse()
 
 void VX750Processor::parameterValueChanged (int, float) {}
 
-void VX750Processor::parameterGestureChanged (int, bool gestureIsStarting)
+void VX750Processor::reportUserChange()
 {
-    if (! gestureIsStarting)
-        triggerAsyncUpdate();
+    userChanged.store (true);
+    triggerAsyncUpdate();
+}
+
+void VX750Processor::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
+{
+    auto* parameter = getParameters()[parameterIndex];
+    if (parameter == nullptr || (size_t) parameterIndex >= gestureStartValues.size())
+        return;
+
+    auto& startValue = gestureStartValues[(size_t) parameterIndex];
+
+    if (gestureIsStarting)
+    {
+        startValue = parameter->getValue();
+        return;
+    }
+
+    if (parameter == apvts.getParameter ("response"))
+        responseGestureEnded.store (true);
+
+    // A press on a slider is a gesture too, one that may change nothing.
+    if (parameter->getValue() != startValue)
+        reportUserChange();
 }
 
 void VX750Processor::handleAsyncUpdate()
 {
-    rememberResponse();
+    if (responseGestureEnded.exchange (false))
+        rememberResponse();
+
+    if (userChanged.exchange (false))
+        updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -8,6 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <vector>
 
 // The tuner's audio processor: passes audio through, mutes it on request and
 // feeds the pitch engine, whose analysis side runs on its own worker thread.
@@ -24,7 +25,13 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    // The host's bypass switch: "bypass", or in LV2, which has no such
+    // parameter, a switch of its own that JUCE's wrapper sets from the host's
+    // enabled port before every block. Any thread.
     juce::AudioProcessorParameter* getBypassParameter() const override;
+
+    // Whether the host's bypass switch is on. Any thread.
+    bool isBypassed() const noexcept;
 
     // The tuner's face. Message thread; the editor is defined with the
     // editor's code (editor/PluginEditor.cpp), and whoever asks owns it.
@@ -41,6 +48,14 @@ public:
     void rememberMode();
     void rememberFlats();
     void rememberResponse();
+
+    // Tells the host that the user changed what the instance keeps (a
+    // session setting such as STROBE), so that it counts its project as
+    // unsaved: LV2 hosts get state:StateChanged, VST3 hosts setDirty. A
+    // parameter gesture that ends on a new value does the same; host
+    // automation makes no gesture. Calls within one pass of the message loop
+    // reach the host once. Message thread.
+    void reportUserChange();
 
     static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout();
     static norvek::BusLayouts makeBusLayouts();
@@ -95,7 +110,20 @@ private:
     std::atomic<float>* rawReference = nullptr;
     std::atomic<float>* rawResponse = nullptr;
     std::atomic<float>* rawMute = nullptr;
-    std::atomic<float>* rawBypass = nullptr;
+
+    // The bypass switch in LV2: the host's enabled port, inverted. Not one of
+    // the processor's parameters, so that JUCE's wrapper sends hosts nothing
+    // when it sets it.
+    juce::AudioParameterBool enabledPortBypass { juce::ParameterID { "enabledPortBypass", 1 }, "Bypass", false };
+    juce::AudioProcessorParameter* bypassSwitch = nullptr;
+
+    // What the next async update does: set by the message thread, taken by
+    // handleAsyncUpdate.
+    std::atomic<bool> responseGestureEnded { false };
+    std::atomic<bool> userChanged { false };
+
+    // Each parameter's value when its latest gesture began. Message thread.
+    std::vector<float> gestureStartValues;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VX750Processor)
 };

@@ -6,7 +6,7 @@
 namespace norvek::tuner
 {
 
-juce::AudioProcessorValueTreeState::ParameterLayout makeParameterLayout()
+juce::AudioProcessorValueTreeState::ParameterLayout makeParameterLayout (bool withBypass)
 {
     auto reference = params::makeFloat ("reference", "Reference", { 415.0f, 466.0f, 1.0f, 1.0f }, 440.0f, "Hz", 0,
                                         std::nullopt);
@@ -24,12 +24,17 @@ juce::AudioProcessorValueTreeState::ParameterLayout makeParameterLayout()
         responseAttributes);
 
     auto mute = params::toggle ("mute", "Mute", false, "Off", "On", std::nullopt);
-    auto bypass = params::toggle ("bypass", "Bypass", false, "Off", "On", std::nullopt);
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::make_unique<juce::AudioProcessorParameterGroup> ("tuner", "Tuner", "|", std::move (reference),
                                                                       std::move (response), std::move (mute)));
-    layout.add (std::make_unique<juce::AudioProcessorParameterGroup> ("global", "Global", "|", std::move (bypass)));
+
+    if (withBypass)
+    {
+        auto bypass = params::toggle ("bypass", "Bypass", false, "Off", "On", std::nullopt);
+        layout.add (std::make_unique<juce::AudioProcessorParameterGroup> ("global", "Global", "|", std::move (bypass)));
+    }
+
     return layout;
 }
 

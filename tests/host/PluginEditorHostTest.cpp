@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace norvek::host
 {
@@ -586,13 +587,16 @@ TEST_P (EditorHostTest, ValuesThatAreNotFiniteKeepTheLastGoodOnesWhileTheEditorI
 
     // Each parameter with a good value, a normal one to end with, and its
     // plain range.
+    // An LV2 plug-in has no "bypass" parameter (its "enabled" port is LV2's
+    // bypass).
     struct Case { const char* id; float good; float goodPlain; float normal; float normalPlain; float start; float end; };
-    const Case cases[] = {
+    std::vector<Case> cases {
         { "reference", 27.0f / 51.0f, 442.0f, 35.0f / 51.0f, 450.0f, 415.0f, 466.0f },
         { "response", 0.3f, 0.3f, 0.7f, 0.7f, 0.0f, 1.0f },
         { "mute", 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f },
-        { "bypass", 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f },
     };
+    if (format == Format::vst3)
+        cases.push_back ({ "bypass", 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f });
 
     auto shown = open (*plugin);
     ASSERT_NE (shown->editor, nullptr);
@@ -632,10 +636,6 @@ TEST_P (EditorHostTest, ValuesThatAreNotFiniteKeepTheLastGoodOnesWhileTheEditorI
         auto* parameter = findParameter (*plugin, format, c.id);
         ASSERT_NE (parameter, nullptr) << c.id;
 
-        // JUCE's LV2 plug-in takes "bypass" from the host's enabled port with
-        // every block, whatever was written to the parameter.
-        const auto enabledPortDecides = format == Format::lv2 && juce::String (c.id) == "bypass";
-
         for (const auto& [value, leaves] : writes)
         {
             const auto at = juce::String (c.id) + " " + juce::String (value);
@@ -646,9 +646,9 @@ TEST_P (EditorHostTest, ValuesThatAreNotFiniteKeepTheLastGoodOnesWhileTheEditorI
             const auto peak = write (*parameter, value);
             ASSERT_TRUE (pumpUntilIdle()) << at << ": the messages never stop";
 
-            const auto expected = leaves == Leaves::good || enabledPortDecides ? c.goodPlain
-                                : leaves == Leaves::start                      ? c.start
-                                                                               : c.end;
+            const auto expected = leaves == Leaves::good    ? c.goodPlain
+                                : leaves == Leaves::start   ? c.start
+                                                            : c.end;
             EXPECT_FLOAT_EQ (savedValue (*plugin, format, c.id), expected) << at;
 
             if (leaves == Leaves::good)

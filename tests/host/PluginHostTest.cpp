@@ -239,6 +239,14 @@ TEST_P (ParameterTest, ShowsNameRangeDefaultAndTexts)
     ASSERT_NE (plugin, nullptr) << error;
 
     auto* parameter = findParameter (*plugin, format, c.id);
+
+    // An LV2 plug-in's bypass is its "enabled" port, not a parameter.
+    if (format == Format::lv2 && juce::String (c.id) == "bypass")
+    {
+        EXPECT_EQ (parameter, nullptr) << parameterIds (*plugin);
+        return;
+    }
+
     ASSERT_NE (parameter, nullptr) << hostedId (format, c.id) << " not in " << parameterIds (*plugin);
 
     EXPECT_EQ (parameter->getName (100), c.name);
@@ -287,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P (Formats, ParameterTest,
                                               ::testing::ValuesIn (kParameters)),
                           formatAndCase<ParameterCase>);
 
-TEST_P (HostTest, ListsTheFourParametersWithBypassAsTheHostsSwitch)
+TEST_P (HostTest, ListsTheParametersWithBypassAsTheHostsSwitch)
 {
     const auto format = GetParam();
     const auto plugin = load();
@@ -315,11 +323,11 @@ TEST_P (HostTest, ListsTheFourParametersWithBypassAsTheHostsSwitch)
     {
         // JUCE's LV2 hosting lists the parameters by URI, after the host's
         // bypass switch: JUCE's "enabled" port (shown inverted), which JUCE's
-        // LV2 wrapper copies into "bypass" before every block.
-        const juce::StringArray expected { "sym:enabled", hostedId (format, "bypass"), hostedId (format, "mute"),
-                                           hostedId (format, "reference"), hostedId (format, "response") };
+        // LV2 wrapper copies into "bypass" before every block. "bypass" itself
+        // is not offered.
+        const juce::StringArray expected { "sym:enabled", hostedId (format, "mute"), hostedId (format, "reference"),
+                                           hostedId (format, "response") };
         EXPECT_EQ (ids, expected);
-        EXPECT_NE (bypass, findParameter (*plugin, format, "bypass"));
     }
 }
 
@@ -597,7 +605,12 @@ TEST_P (HostTest, StateSavedFromOneInstanceRestoresEveryValueInAFreshOne)
     EXPECT_EQ ((float) paramValue (session, "reference"), 452.0f);
     EXPECT_EQ ((float) paramValue (session, "response"), 0.25f);
     EXPECT_EQ ((float) paramValue (session, "mute"), 1.0f);
-    EXPECT_EQ ((float) paramValue (session, "bypass"), 1.0f);
+
+    // An LV2 tuner has no "bypass": the host keeps its enabled port itself.
+    if (format == Format::vst3)
+        EXPECT_EQ ((float) paramValue (session, "bypass"), 1.0f);
+    else
+        EXPECT_TRUE (paramValue (session, "bypass").isVoid());
 
     // What the host sees once a block has passed.
     processOneBlock (*third);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The LV2 bundle in the LV2 tools: lv2ls lists the URI, lv2info shows the
-# plug-in with its ports and parameters, and jalv runs it on a JACK server
+# plug-in with its ports, parameters and presets, and jalv runs it on a JACK server
 # for a few seconds without an error, also from saved states whose state
 # string is damaged.
 #
@@ -61,8 +61,19 @@ symbols="$(awk '/Symbol:/ { print $2 }' <<<"$info" | tr '\n' ' ')"
     || vx_fail "lv2info ports are '$symbols'"
 echo "lv2info shows the ports: main input 2, side-chain 1, output 2, atom in and out, latency, free-wheeling, enabled"
 
-# The four parameters, readable and writable through patch messages; they
-# show in the plug-in's description, which lv2info -p writes out.
+# Presets as lv2info lists them, one a line after "Presets:" up to the blank
+# line: a host's preset menu shows each label, so none may be empty.
+presets="$(awk '/^\tPresets:/ { on = 1; next } on && /^$/ { exit } on' <<<"$info")"
+while IFS= read -r preset; do
+    [ -z "$preset" ] && continue
+    [[ "$preset" =~ [^[:space:]] ]] || vx_fail "lv2info lists a preset without a name: $(cat -A <<<"$presets")"
+done <<<"$presets"
+echo "lv2info lists no preset without a name"
+
+# The parameters, readable and writable through patch messages; they show in
+# the plug-in's description, which lv2info -p writes out. "bypass" is not
+# among them: the "enabled" port is LV2's bypass, and JUCE's wrapper copies
+# it into "bypass" before every block.
 dump="$VX_TMP/plugin.ttl"
 lv2info -p "$dump" "$uri" >/dev/null || vx_fail "lv2info -p failed"
 for relation in writable readable; do
@@ -71,10 +82,10 @@ for relation in writable readable; do
         on { while (match($0, /<[^>]+>/)) { print substr($0, RSTART + 1, RLENGTH - 2); $0 = substr($0, RSTART + RLENGTH) } }
         on && /;[ \t]*$/ { on = 0 }
     ' "$dump" | grep -F "$uri:" | sort | tr '\n' ' ')"
-    [ "$listed" = "$uri:bypass $uri:mute $uri:reference $uri:response " ] \
+    [ "$listed" = "$uri:mute $uri:reference $uri:response " ] \
         || vx_fail "lv2info: parameters $relation are '$listed'"
 done
-echo "lv2info shows the parameters reference, response, mute and bypass"
+echo "lv2info shows the parameters reference, response and mute"
 
 # jalv on a JACK dummy server --------------------------------------------------
 vx_start_jack
@@ -122,7 +133,7 @@ jack_connect "$client:audio_out_2" system:playback_2
 # jalv lists the parameters among its controls.
 controls_listed() {
     local id
-    for id in reference response mute bypass; do
+    for id in reference response mute; do
         grep -q "_$id = " "$jalv_out" || return 1
     done
 }
@@ -135,7 +146,7 @@ stop_jalv run
 if grep -qi 'error\|fail\|warning' "$jalv_out" "$jalv_err"; then
     vx_fail "jalv reported: $(grep -hi 'error\|fail\|warning' "$jalv_out" "$jalv_err")"
 fi
-echo "jalv listed the four parameters, ran the plug-in between the dummy device's ports for 3 s" \
+echo "jalv listed the three parameters, ran the plug-in between the dummy device's ports for 3 s" \
     "on JACK server $JACK_DEFAULT_SERVER and stopped cleanly on SIGINT"
 
 # A saved state whose state string names a size JUCE would allocate before
