@@ -56,8 +56,7 @@ JackAudioDevice::JackAudioDevice (const juce::String& clientName, const juce::St
     activeInputIndices.reserve (inputPorts.size());
     activeOutputIndices.reserve (outputPorts.size());
 
-    // Set once, while the client is inactive (JACK refuses them later); what
-    // they do depends on the atomics alone.
+    // JACK takes these only while the client is inactive.
     jack.set_process_callback (client, processEntry, this);
     jack.set_xrun_callback (client, xrunEntry, this);
     jack.on_info_shutdown (client, shutdownEntry, this);
@@ -68,8 +67,7 @@ JackAudioDevice::~JackAudioDevice()
     close();
     stopTimer();
 
-    // Also after the server went away: the library then only frees what it
-    // holds for the client.
+    // Also after the server went away: the library then only frees its own.
     if (client != nullptr)
         jack.client_close (client);
 
@@ -85,23 +83,10 @@ jack_client_t* JackAudioDevice::liveClient() const noexcept
 juce::StringArray JackAudioDevice::portNamesOf (const juce::String& owner, bool sources) const
 {
     juce::StringArray names;
-    auto* c = liveClient();
 
-    if (c == nullptr)
-        return names;
-
-    if (const char** ports = jack.get_ports (c, nullptr, nullptr, sources ? JackPortIsOutput : JackPortIsInput))
-    {
-        for (int i = 0; ports[i] != nullptr; ++i)
-        {
-            const juce::String full (juce::CharPointer_UTF8 (ports[i]));
-
-            if (full.upToFirstOccurrenceOf (":", false, false) == owner)
-                names.add (full);
-        }
-
-        jack.free (ports);
-    }
+    for (const auto& port : jack.portNames (liveClient(), sources ? JackPortIsOutput : JackPortIsInput))
+        if (JackLibrary::clientOf (port) == owner)
+            names.add (port);
 
     return names;
 }
@@ -217,23 +202,7 @@ juce::String JackAudioDevice::open (const juce::BigInteger& inputChannels, const
 
 void JackAudioDevice::close()
 {
-    stop();
-    stopTimer();
-
-    // No cycle goes further than its first check from here on, and none is
-    // left inside: JACK may now cancel the process thread.
-    cyclesRun.store (false);
-    waitForCycleToLeave();
-
-    if (deviceIsOpen)
-        if (auto* c = liveClient())
-            jack.deactivate (c);
-
-    deviceIsOpen = false;
-    activeInputs = {};
-    activeOutputs = {};
-    activeInputIndices.clear();
-    activeOutputIndices.clear();
+    deactivate();
 }
 
 bool JackAudioDevice::isOpen()
@@ -311,36 +280,30 @@ juce::BigInteger JackAudioDevice::getActiveInputChannels() const
     return activeInputs;
 }
 
-int JackAudioDevice::getOutputLatencyInSamples()
+int JackAudioDevice::latencyOf (const std::vector<jack_port_t*>& ports, jack_latency_callback_mode_t mode) const
 {
     jack_nframes_t latency = 0;
 
     if (liveClient() != nullptr)
-        for (auto* port : outputPorts)
+        for (auto* port : ports)
             if (port != nullptr)
             {
                 jack_latency_range_t range {};
-                jack.port_get_latency_range (port, JackPlaybackLatency, &range);
+                jack.port_get_latency_range (port, mode, &range);
                 latency = juce::jmax (latency, range.max);
             }
 
     return (int) latency;
 }
 
+int JackAudioDevice::getOutputLatencyInSamples()
+{
+    return latencyOf (outputPorts, JackPlaybackLatency);
+}
+
 int JackAudioDevice::getInputLatencyInSamples()
 {
-    jack_nframes_t latency = 0;
-
-    if (liveClient() != nullptr)
-        for (auto* port : inputPorts)
-            if (port != nullptr)
-            {
-                jack_latency_range_t range {};
-                jack.port_get_latency_range (port, JackCaptureLatency, &range);
-                latency = juce::jmax (latency, range.max);
-            }
-
-    return (int) latency;
+    return latencyOf (inputPorts, JackCaptureLatency);
 }
 
 int JackAudioDevice::getXRunCount() const noexcept
@@ -389,23 +352,38 @@ void JackAudioDevice::updateActivePorts()
         notifyChannelsChanged();
 }
 
-void JackAudioDevice::handleServerShutdown()
+// Shared by close() and a server that went away (then nothing is left to
+// deactivate).
+void JackAudioDevice::deactivate()
 {
-    serverGone = true;
-    stopTimer();
-    lastError = "The JACK server has shut down";
-
-    if (currentCallback != nullptr)
-        currentCallback->audioDeviceError (lastError);
-
     stop();
+    stopTimer();
+
+    // No cycle goes further than its first check from here on, and once none
+    // is inside JACK may cancel the process thread.
     cyclesRun.store (false);
     waitForCycleToLeave();
+
+    if (deviceIsOpen)
+        if (auto* c = liveClient())
+            jack.deactivate (c);
+
     deviceIsOpen = false;
     activeInputs = {};
     activeOutputs = {};
     activeInputIndices.clear();
     activeOutputIndices.clear();
+}
+
+void JackAudioDevice::handleServerShutdown()
+{
+    serverGone = true;
+    lastError = "The JACK server has shut down";
+
+    if (currentCallback != nullptr)
+        currentCallback->audioDeviceError (lastError);
+
+    deactivate();
 
     if (notifyChannelsChanged != nullptr)
         notifyChannelsChanged();
@@ -425,8 +403,8 @@ void JackAudioDevice::timerCallback()
 }
 
 //==============================================================================
-// JACK's threads. These functions hold no object with a destructor and call
-// nothing that waits: a cancel landing in them unwinds through them.
+// JACK's threads: no object with a destructor, nothing that waits, so that a
+// cancel landing here unwinds cleanly.
 int JackAudioDevice::processEntry (jack_nframes_t frames, void* arg)
 {
     auto* device = static_cast<JackAudioDevice*> (arg);

@@ -12,31 +12,24 @@
 namespace norvek
 {
 
-// The standalone application's JACK device: one JACK client with an input
-// port for each channel of the client chosen as input ("in_1"...) and an
-// output port for each channel of the client chosen as output ("out_1"...),
-// connected to the channels asked for when it opens. Ports, names and
-// behaviour follow JUCE's own JACK device, with one difference in how it
-// stops.
+// The standalone application's JACK device: one JACK client with a port per
+// channel of the client chosen as input ("in_1"...) and of the one chosen as
+// output ("out_1"...), as JUCE's own JACK device has.
 //
-// JACK stops a client's process thread by cancelling it asynchronously when
-// the client is deactivated; a cancel that lands inside C++ code with
-// cleanups (a lock being taken, a processor running) ends the process in
-// std::terminate. So the process thread never waits and never runs the
-// device's callback once a stop or close has begun: the callback and the
-// cycle are published through atomics, and stop() and close() wait (bounded)
-// until a cycle that may still be inside the callback has left it, before
-// anything is deactivated. After that the process thread reaches no further
-// than one atomic check. JACK's other callbacks (xruns, server shutdown) only
-// set atomics; the message thread picks them up, and notices port
-// connections, on a timer while the device is open.
+// Deactivating a client cancels its process thread asynchronously, and a
+// cancel landing in C++ code with cleanups ends the process. So the process
+// thread never waits, and stop() and close() wait (bounded) for a cycle to
+// leave the callback before anything is stopped or deactivated; after that a
+// cycle reaches no further than one atomic check. JACK's other callbacks
+// only set atomics; a timer on the message thread picks them up, and port
+// connections, while the device is open.
 //
 // Message thread only, apart from the JACK callbacks inside.
 class JackAudioDevice final : public juce::AudioIODevice, private juce::Timer
 {
 public:
-    // Opens a JACK client named clientName (JACK makes the name unique when
-    // another client holds it) and registers its ports. channelsChanged is
+    // Opens a JACK client named clientName (JACK renames it when the name is
+    // taken) and registers its ports. channelsChanged is
     // called on the message thread when the connected channels change or the
     // server shuts down.
     JackAudioDevice (const juce::String& clientName, const juce::String& inputClient,
@@ -79,8 +72,7 @@ public:
     const juce::String inputClient, outputClient;
 
     // How long stop() and close() wait at most for a cycle to leave the
-    // callback. A cycle takes no longer than the callback does; the bound
-    // only matters should a callback never return.
+    // callback; it only matters should a callback not return.
     static constexpr int cycleLeaveTimeoutMs = 2000;
 
 private:
@@ -92,9 +84,11 @@ private:
     void publishCallback (juce::AudioIODeviceCallback* callback);
     void waitForCycleToLeave();
     void updateActivePorts();
+    void deactivate();
     void handleServerShutdown();
     void timerCallback() override;
     juce::StringArray portNamesOf (const juce::String& client, bool sources) const;
+    int latencyOf (const std::vector<jack_port_t*>& ports, jack_latency_callback_mode_t mode) const;
     jack_client_t* liveClient() const noexcept;
 
     const JackLibrary& jack;
@@ -109,9 +103,8 @@ private:
     juce::String lastError;
     juce::BigInteger activeInputs, activeOutputs;
 
-    // Read by the process thread only while a callback is published: the
-    // indices of the connected ports, and room for their buffers. Written
-    // only while no callback is published and no cycle is inside.
+    // Read by the process thread only while a callback is published; written
+    // only while none is and no cycle is inside.
     std::vector<int> activeInputIndices, activeOutputIndices;
     std::vector<const float*> inputBuffers;
     std::vector<float*> outputBuffers;

@@ -34,18 +34,9 @@ void JackDeviceType::scanForDevices()
     {
         auto& names = sources ? inputNames : outputNames;
 
-        if (const char** ports = jack.get_ports (client, nullptr, nullptr, sources ? JackPortIsOutput : JackPortIsInput))
-        {
-            for (int i = 0; ports[i] != nullptr; ++i)
-            {
-                const auto owner = juce::String (juce::CharPointer_UTF8 (ports[i])).upToFirstOccurrenceOf (":", false, false);
-
-                if (owner != clientName && ! names.contains (owner))
-                    names.add (owner);
-            }
-
-            jack.free (ports);
-        }
+        for (const auto& port : jack.portNames (client, sources ? JackPortIsOutput : JackPortIsInput))
+            if (const auto owner = JackLibrary::clientOf (port); owner != clientName)
+                names.addIfNotAlreadyThere (owner);
     }
 
     jack.client_close (client);
