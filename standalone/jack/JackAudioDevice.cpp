@@ -21,7 +21,7 @@ void ignoreJackError (const char*)
 
 } // namespace
 
-JackAudioDevice::JackAudioDevice (const juce::String& clientName, const juce::String& inName,
+JackAudioDevice::JackAudioDevice (const juce::String& askedName, const juce::String& inName,
                                   const juce::String& outName, std::function<void()> channelsChanged)
     : juce::AudioIODevice (outName.isEmpty() ? inName : outName, "JACK"),
       inputClient (inName),
@@ -33,10 +33,12 @@ JackAudioDevice::JackAudioDevice (const juce::String& clientName, const juce::St
         return;
 
     jack_status_t status {};
-    client = jack.client_open (clientName.toRawUTF8(), JackNoStartServer, &status);
+    client = jack.client_open (askedName.toRawUTF8(), JackNoStartServer, &status);
 
     if (client == nullptr)
         return;
+
+    clientName = juce::CharPointer_UTF8 (jack.get_client_name (client));
 
     jack.set_error_function (ignoreJackError);
 

@@ -68,6 +68,9 @@ public:
     // the device is open.
     void dispatchNotifications();
 
+    // The name JACK gave the device's client; empty without one.
+    const juce::String& getClientName() const noexcept { return clientName; }
+
     // The JACK clients whose ports this device's channels are.
     const juce::String inputClient, outputClient;
 
@@ -93,6 +96,7 @@ private:
 
     const JackLibrary& jack;
     jack_client_t* client = nullptr;
+    juce::String clientName;
     std::vector<jack_port_t*> inputPorts, outputPorts;
     std::function<void()> notifyChannelsChanged;
 
@@ -116,6 +120,7 @@ private:
     std::atomic<int> xruns { 0 };
     std::atomic<bool> shutdownReported { false };
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (JackAudioDevice)
     JUCE_DECLARE_NON_COPYABLE (JackAudioDevice)
 };
 

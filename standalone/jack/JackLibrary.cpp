@@ -30,6 +30,7 @@ JackLibrary load()
     // the last client goes.
     const auto complete = find (handle, "jack_client_open", library.client_open)
                         & find (handle, "jack_client_close", library.client_close)
+                        & find (handle, "jack_get_client_name", library.get_client_name)
                         & find (handle, "jack_activate", library.activate)
                         & find (handle, "jack_deactivate", library.deactivate)
                         & find (handle, "jack_get_buffer_size", library.get_buffer_size)

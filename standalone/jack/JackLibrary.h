@@ -26,6 +26,7 @@ struct JackLibrary
 
     decltype (&::jack_client_open) client_open = nullptr;
     decltype (&::jack_client_close) client_close = nullptr;
+    decltype (&::jack_get_client_name) get_client_name = nullptr;
     decltype (&::jack_activate) activate = nullptr;
     decltype (&::jack_deactivate) deactivate = nullptr;
     decltype (&::jack_get_buffer_size) get_buffer_size = nullptr;

@@ -263,6 +263,57 @@ TEST_F (JackDevice, OffersWhatJucesJackDriverOffered)
     EXPECT_TRUE (probe.ports (appClient + ":.*").isEmpty());
 }
 
+// JACK renames a client whose name is taken, as it does a second instance's
+// ("name-01"): each instance offers the other's client and never its own,
+// also when it scans again while its device is open.
+TEST_F (JackDevice, OffersAnotherInstanceButNeverItsOwnClient)
+{
+    JackDeviceType secondType { appClient };
+    secondType.scanForDevices();
+    auto first = makeDevice();
+    auto second = std::unique_ptr<JackAudioDevice> (dynamic_cast<JackAudioDevice*> (secondType.createDevice ("system", "system")));
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    const auto firstName = first->getClientName();
+    const auto secondName = second->getClientName();
+    ASSERT_EQ (firstName, appClient);
+    ASSERT_NE (secondName, firstName);
+    ASSERT_EQ (probe.ports (secondName + ":.*").size(), 4);
+
+    struct Instance
+    {
+        JackDeviceType& type;
+        juce::String own, other;
+    };
+
+    for (const auto open : { false, true })
+    {
+        SCOPED_TRACE (open ? "open" : "not open");
+
+        if (open)
+        {
+            ASSERT_EQ (first->open (bits ({ 0 }), bits ({ 0 }), 0.0, 0), "");
+            ASSERT_EQ (second->open (bits ({ 0 }), bits ({ 0 }), 0.0, 0), "");
+        }
+
+        for (const auto& instance : { Instance { type, firstName, secondName }, Instance { secondType, secondName, firstName } })
+        {
+            SCOPED_TRACE (instance.own);
+            instance.type.scanForDevices();
+
+            for (const auto inputs : { true, false })
+            {
+                const auto names = instance.type.getDeviceNames (inputs);
+                EXPECT_FALSE (names.contains (instance.own)) << names.joinIntoString (", ");
+                EXPECT_TRUE (names.contains (instance.other)) << names.joinIntoString (", ");
+            }
+        }
+    }
+
+    // The other instance can be chosen.
+    EXPECT_NE (std::unique_ptr<juce::AudioIODevice> (secondType.createDevice (firstName, firstName)), nullptr);
+}
+
 TEST_F (JackDevice, ConnectsTheChosenChannelsAndPlaysThroughThem)
 {
     auto device = makeDevice();
