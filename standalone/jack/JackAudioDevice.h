@@ -5,9 +5,8 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
 
-#include <atomic>
 #include <functional>
-#include <vector>
+#include <memory>
 
 namespace norvek
 {
@@ -18,22 +17,28 @@ namespace norvek
 //
 // Deactivating a client cancels its process thread asynchronously, and a
 // cancel landing in C++ code with cleanups ends the process. So the process
-// thread never waits, and stop() and close() wait (bounded) for a cycle to
-// leave the callback before anything is stopped or deactivated; after that a
-// cycle reaches no further than one atomic check. JACK's other callbacks
-// only set atomics; a timer on the message thread picks them up, and port
-// connections, while the device is open.
+// thread never waits, and nothing is stopped or deactivated until a cycle
+// inside the callback has left it (a bounded wait); a cycle still there
+// after the bound is left alone, the client staying active and
+// getLastError() saying why. JACK's other callbacks only set atomics; a
+// timer on the message thread picks them up, and port connections.
 //
 // Message thread only, apart from the JACK callbacks inside.
 class JackAudioDevice final : public juce::AudioIODevice, private juce::Timer
 {
 public:
+    // Only a callback that does not return comes near it.
+    static constexpr int defaultCycleLeaveLimitMs = 2000;
+
     // Opens a JACK client named clientName (JACK renames it when the name is
-    // taken) and registers its ports. channelsChanged is
-    // called on the message thread when the connected channels change or the
-    // server shuts down.
+    // taken) and registers its ports. channelsChanged is called on the
+    // message thread when the connected channels change or the server shuts
+    // down. cycleLeaveLimitMs bounds each wait for a cycle to leave.
     JackAudioDevice (const juce::String& clientName, const juce::String& inputClient,
-                     const juce::String& outputClient, std::function<void()> channelsChanged);
+                     const juce::String& outputClient, std::function<void()> channelsChanged,
+                     int cycleLeaveLimitMs = defaultCycleLeaveLimitMs);
+    // With a cycle still inside, the client and what its thread touches are
+    // kept for the life of the process instead.
     ~JackAudioDevice() override;
 
     juce::StringArray getOutputChannelNames() override;
@@ -46,6 +51,10 @@ public:
     // connects the chosen channels; opening an open device closes it first.
     juce::String open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
                        double sampleRate, int bufferSizeSamples) override;
+    // While a cycle stays inside the callback past the bound, stop() does not
+    // tell the callback it stopped (its stop may take a lock that cycle
+    // holds), close() leaves the device open and active, and both set the
+    // last error; a later close() finishes the job.
     void close() override;
     bool isOpen() override;
     void start (juce::AudioIODeviceCallback* callback) override;
@@ -74,51 +83,32 @@ public:
     // The JACK clients whose ports this device's channels are.
     const juce::String inputClient, outputClient;
 
-    // How long stop() and close() wait at most for a cycle to leave the
-    // callback; it only matters should a callback not return.
-    static constexpr int cycleLeaveTimeoutMs = 2000;
-
 private:
-    static int processEntry (jack_nframes_t frames, void* device);
-    static int xrunEntry (void* device);
-    static void shutdownEntry (jack_status_t code, const char* reason, void* device);
+    struct Shared;
 
-    void runCycle (int frames);
-    void publishCallback (juce::AudioIODeviceCallback* callback);
-    void waitForCycleToLeave();
+    bool publish (juce::AudioIODeviceCallback* next);
+    bool deactivate();
+    bool cycleHasLeft();
     void updateActivePorts();
-    void deactivate();
     void handleServerShutdown();
     void timerCallback() override;
     juce::StringArray portNamesOf (const juce::String& client, bool sources) const;
-    int latencyOf (const std::vector<jack_port_t*>& ports, jack_latency_callback_mode_t mode) const;
+    int latencyOf (bool inputs) const;
     jack_client_t* liveClient() const noexcept;
 
     const JackLibrary& jack;
+    const int cycleLeaveLimitMs;
     jack_client_t* client = nullptr;
     juce::String clientName;
-    std::vector<jack_port_t*> inputPorts, outputPorts;
     std::function<void()> notifyChannelsChanged;
+    // What JACK's threads touch.
+    std::unique_ptr<Shared> shared;
 
-    // Message thread state.
     bool deviceIsOpen = false;
     bool serverGone = false;
     juce::AudioIODeviceCallback* currentCallback = nullptr;
     juce::String lastError;
     juce::BigInteger activeInputs, activeOutputs;
-
-    // Read by the process thread only while a callback is published; written
-    // only while none is and no cycle is inside.
-    std::vector<int> activeInputIndices, activeOutputIndices;
-    std::vector<const float*> inputBuffers;
-    std::vector<float*> outputBuffers;
-
-    // Shared with JACK's threads.
-    std::atomic<bool> cyclesRun { false };
-    std::atomic<bool> cycleInside { false };
-    std::atomic<juce::AudioIODeviceCallback*> callback { nullptr };
-    std::atomic<int> xruns { 0 };
-    std::atomic<bool> shutdownReported { false };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (JackAudioDevice)
     JUCE_DECLARE_NON_COPYABLE (JackAudioDevice)

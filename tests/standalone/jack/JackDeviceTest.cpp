@@ -425,6 +425,62 @@ TEST_F (JackDevice, StopAndCloseWaitForTheCallbackToBeLeft)
     }
 }
 
+// Long enough for a cycle that is not held to leave on a loaded machine,
+// short enough that the tests that hold one do not take long.
+constexpr int heldBoundMs = 400;
+
+// A cycle held in the callback past the bound is never cancelled there: stop
+// and close tell the callback nothing, keep the client active (an inactive
+// client has no connections) and say why. Once the cycle has left, the
+// device closes, and opens again without waiting for a cycle that is gone.
+TEST_F (JackDevice, ACycleHeldPastTheBoundIsLeftWhereItIs)
+{
+    for (const auto closing : { false, true })
+    {
+        SCOPED_TRACE (closing ? "close" : "stop");
+        JackAudioDevice device (appClient, "system", "system", nullptr, heldBoundMs);
+        ASSERT_EQ (device.open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0), "");
+        Recorder recorder;
+        device.start (&recorder);
+        ASSERT_TRUE (waitFor ([&] { return recorder.calls.load() > 0; }));
+        recorder.hold.store (true);
+        ASSERT_TRUE (waitFor ([&] { return recorder.inside.load(); }));
+
+        const auto expectLeftAlone = [&]
+        {
+            EXPECT_TRUE (recorder.inside.load());
+            EXPECT_EQ (recorder.stops.load(), 0);
+            EXPECT_FALSE (device.isPlaying());
+            EXPECT_TRUE (device.isOpen());
+            EXPECT_TRUE (device.getLastError().contains ("did not leave")) << device.getLastError();
+            EXPECT_EQ (probe.connections (appClient + ":out_1"), juce::StringArray ({ "system:playback_1" }));
+        };
+
+        if (closing)
+            device.close();
+        else
+            device.stop();
+
+        expectLeftAlone();
+        device.close();
+        expectLeftAlone();
+
+        recorder.hold.store (false);
+        EXPECT_TRUE (waitFor ([&] { return ! recorder.inside.load(); }));
+        device.close();
+        EXPECT_FALSE (device.isOpen());
+        EXPECT_TRUE (probe.connections (appClient + ":out_1").isEmpty());
+
+        ASSERT_EQ (device.open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0), "");
+        Recorder next;
+        device.start (&next);
+        ASSERT_TRUE (waitFor ([&] { return next.calls.load() > 0; }));
+        device.close();
+        EXPECT_EQ (next.stops.load(), 1);
+        EXPECT_TRUE (device.getLastError().isEmpty()) << device.getLastError();
+    }
+}
+
 TEST_F (JackDevice, ReopensAndCountsXRunsSinceItOpened)
 {
     auto device = makeDevice();
@@ -653,6 +709,39 @@ std::string howItWent (const ::testing::TestParamInfo<int>& signal)
 }
 
 INSTANTIATE_TEST_SUITE_P (StoppedOrKilled, JackServerGone, ::testing::Values (SIGTERM, SIGKILL), howItWent);
+
+// JUCE's device manager stops a device and deletes it. With a cycle held
+// inside, the client stays active rather than be closed on that cycle, the
+// callback is not told, and once the cycle leaves it is not called again.
+// On a server of its own, which takes the client left behind with it.
+TEST (JackHeldCycle, ADeviceDeletedWithACycleInsideLeavesItsClientBehind)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    OwnServer server;
+    ASSERT_TRUE (server.started);
+    Probe probe;
+    ASSERT_TRUE (probe.isOpen());
+
+    static Recorder recorder; // outlives the client left behind
+    const juce::String name = "vx-held-device";
+    auto device = std::make_unique<JackAudioDevice> (name, "system", "system", nullptr, heldBoundMs);
+    ASSERT_EQ (device->open (bits ({ 0 }), bits ({ 0 }), 0.0, 0), "");
+    device->start (&recorder);
+    ASSERT_TRUE (waitFor ([&] { return recorder.calls.load() > 0; }));
+    recorder.hold.store (true);
+    ASSERT_TRUE (waitFor ([&] { return recorder.inside.load(); }));
+
+    device->stop();
+    device = nullptr;
+    EXPECT_EQ (recorder.stops.load(), 0);
+    EXPECT_EQ (probe.connections (name + ":out_1"), juce::StringArray ({ "system:playback_1" }));
+
+    recorder.hold.store (false);
+    ASSERT_TRUE (waitFor ([&] { return ! recorder.inside.load(); }));
+    const auto calls = recorder.calls.load();
+    probe.waitCycles (4);
+    EXPECT_EQ (recorder.calls.load(), calls);
+}
 
 TEST (JackWithoutServer, OffersNothingAndOpensNothing)
 {
