@@ -1,8 +1,8 @@
 // The standalone application's JACK driver on a real JACK dummy server
-// (started by jack_device_test.sh at 48 kHz / 256 frames; the shutdown
-// cases start servers of their own): what it offers, the ports and
-// connections it makes, its callbacks, how it stops, xruns, and a server
-// that goes away.
+// (started by jack_device_test.sh at 48 kHz / 256 frames; some cases start
+// servers of their own): what it offers, the ports and connections it makes,
+// its callbacks, how it stops (also with a cycle held in the callback),
+// xruns, and a server that goes away.
 
 #include "JackAudioDevice.h"
 #include "JackDeviceType.h"
@@ -191,6 +191,26 @@ juce::BigInteger bits (std::initializer_list<int> set)
         b.setBit (bit);
 
     return b;
+}
+
+// Opens the device, starts the recorder on it and holds the next cycle
+// inside the callback.
+::testing::AssertionResult startAndHoldACycle (JackAudioDevice& device, Recorder& recorder)
+{
+    if (const auto error = device.open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0); error.isNotEmpty())
+        return ::testing::AssertionFailure() << "the device did not open: " << error;
+
+    device.start (&recorder);
+
+    if (! waitFor ([&] { return recorder.calls.load() > 0; }))
+        return ::testing::AssertionFailure() << "no cycle called the callback";
+
+    recorder.hold.store (true);
+
+    if (! waitFor ([&] { return recorder.inside.load(); }))
+        return ::testing::AssertionFailure() << "no cycle came in to be held";
+
+    return ::testing::AssertionSuccess();
 }
 
 class JackDevice : public ::testing::Test
@@ -389,16 +409,12 @@ TEST_F (JackDevice, StopAndCloseWaitForTheCallbackToBeLeft)
         SCOPED_TRACE (closing ? "close" : "stop");
         auto device = makeDevice();
         ASSERT_NE (device, nullptr);
-        ASSERT_EQ (device->open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0), "");
         Recorder recorder;
-        device->start (&recorder);
-        ASSERT_TRUE (waitFor ([&] { return recorder.calls.load() > 0; }));
 
         // A cycle is held inside the callback while the stop begins. It is let
         // go once the callback has been told it stopped (which must not
         // happen while it is inside), or after 300 ms.
-        recorder.hold.store (true);
-        ASSERT_TRUE (waitFor ([&] { return recorder.inside.load(); }));
+        ASSERT_TRUE (startAndHoldACycle (*device, recorder));
         std::thread release ([&]
         {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (300);
@@ -439,12 +455,8 @@ TEST_F (JackDevice, ACycleHeldPastTheBoundIsLeftWhereItIs)
     {
         SCOPED_TRACE (closing ? "close" : "stop");
         JackAudioDevice device (appClient, "system", "system", nullptr, heldBoundMs);
-        ASSERT_EQ (device.open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0), "");
         Recorder recorder;
-        device.start (&recorder);
-        ASSERT_TRUE (waitFor ([&] { return recorder.calls.load() > 0; }));
-        recorder.hold.store (true);
-        ASSERT_TRUE (waitFor ([&] { return recorder.inside.load(); }));
+        ASSERT_TRUE (startAndHoldACycle (device, recorder));
 
         const auto expectLeftAlone = [&]
         {
@@ -725,11 +737,7 @@ TEST (JackHeldCycle, ADeviceDeletedWithACycleInsideLeavesItsClientBehind)
     static Recorder recorder; // outlives the client left behind
     const juce::String name = "vx-held-device";
     auto device = std::make_unique<JackAudioDevice> (name, "system", "system", nullptr, heldBoundMs);
-    ASSERT_EQ (device->open (bits ({ 0 }), bits ({ 0 }), 0.0, 0), "");
-    device->start (&recorder);
-    ASSERT_TRUE (waitFor ([&] { return recorder.calls.load() > 0; }));
-    recorder.hold.store (true);
-    ASSERT_TRUE (waitFor ([&] { return recorder.inside.load(); }));
+    ASSERT_TRUE (startAndHoldACycle (*device, recorder));
 
     device->stop();
     device = nullptr;
