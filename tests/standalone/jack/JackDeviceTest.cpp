@@ -143,8 +143,15 @@ public:
 
         calls.fetch_add (1);
 
-        while (hold.load())
-            std::this_thread::yield();
+        if (hold.load())
+        {
+            held.store (true);
+
+            while (hold.load())
+                std::this_thread::yield();
+
+            held.store (false);
+        }
 
         if (stallMs.load() > 0)
             std::this_thread::sleep_for (std::chrono::milliseconds (stallMs.exchange (0)));
@@ -177,7 +184,7 @@ public:
     std::atomic<int> calls { 0 }, callsAtStop { 0 }, starts { 0 }, stops { 0 }, errors { 0 };
     std::atomic<int> ins { -1 }, outs { -1 }, samples { -1 };
     std::atomic<float> lastInput { -1.0f };
-    std::atomic<bool> hold { false }, inside { false }, stoppedWhileInside { false };
+    std::atomic<bool> hold { false }, held { false }, inside { false }, stoppedWhileInside { false };
     std::atomic<int> stallMs { 0 };
     double rateAtStart = 0.0;
     juce::String error;
@@ -200,6 +207,15 @@ juce::BigInteger bits (std::initializer_list<int> set)
     if (const auto error = device.open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0); error.isNotEmpty())
         return ::testing::AssertionFailure() << "the device did not open: " << error;
 
+    // A busy server may show new connections only a cycle later, and the
+    // device restarts its callback when they change: let them settle first.
+    if (! waitFor ([&]
+        {
+            device.dispatchNotifications();
+            return device.getActiveInputChannels() == bits ({ 0 }) && device.getActiveOutputChannels() == bits ({ 0, 1 });
+        }))
+        return ::testing::AssertionFailure() << "the channels did not connect";
+
     device.start (&recorder);
 
     if (! waitFor ([&] { return recorder.calls.load() > 0; }))
@@ -207,7 +223,8 @@ juce::BigInteger bits (std::initializer_list<int> set)
 
     recorder.hold.store (true);
 
-    if (! waitFor ([&] { return recorder.inside.load(); }))
+    // Not inside alone: a cycle may be inside yet already past the hold.
+    if (! waitFor ([&] { return recorder.held.load(); }))
         return ::testing::AssertionFailure() << "no cycle came in to be held";
 
     return ::testing::AssertionSuccess();
