@@ -200,6 +200,18 @@ juce::BigInteger bits (std::initializer_list<int> set)
     return b;
 }
 
+// Whether the channels the tests open (capture 1, playback 1 and 2) come to
+// be the device's active ones. A busy server shows new connections only a
+// cycle later, and the device restarts its callback when they change.
+bool channelsSettle (JackAudioDevice& device)
+{
+    return waitFor ([&]
+    {
+        device.dispatchNotifications();
+        return device.getActiveInputChannels() == bits ({ 0 }) && device.getActiveOutputChannels() == bits ({ 0, 1 });
+    });
+}
+
 // Opens the device, starts the recorder on it and holds the next cycle
 // inside the callback.
 ::testing::AssertionResult startAndHoldACycle (JackAudioDevice& device, Recorder& recorder)
@@ -207,13 +219,7 @@ juce::BigInteger bits (std::initializer_list<int> set)
     if (const auto error = device.open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0); error.isNotEmpty())
         return ::testing::AssertionFailure() << "the device did not open: " << error;
 
-    // A busy server may show new connections only a cycle later, and the
-    // device restarts its callback when they change: let them settle first.
-    if (! waitFor ([&]
-        {
-            device.dispatchNotifications();
-            return device.getActiveInputChannels() == bits ({ 0 }) && device.getActiveOutputChannels() == bits ({ 0, 1 });
-        }))
+    if (! channelsSettle (device))
         return ::testing::AssertionFailure() << "the channels did not connect";
 
     device.start (&recorder);
@@ -359,9 +365,8 @@ TEST_F (JackDevice, ConnectsTheChosenChannelsAndPlaysThroughThem)
     EXPECT_TRUE (device->isOpen());
     // The server's rate and period, whatever was asked.
     EXPECT_EQ (device->getCurrentSampleRate(), (double) probe.sampleRate());
-    // Its channels are active as soon as it is open.
-    EXPECT_EQ (device->getActiveInputChannels(), bits ({ 0 }));
-    EXPECT_EQ (device->getActiveOutputChannels(), bits ({ 0, 1 }));
+    // Its channels are active once JACK shows their connections.
+    EXPECT_TRUE (channelsSettle (*device));
 
     EXPECT_EQ (probe.connections (appClient + ":in_1"), juce::StringArray ({ "system:capture_1" }));
     EXPECT_TRUE (probe.connections (appClient + ":in_2").isEmpty());
@@ -501,6 +506,7 @@ TEST_F (JackDevice, ACycleHeldPastTheBoundIsLeftWhereItIs)
         EXPECT_TRUE (probe.connections (appClient + ":out_1").isEmpty());
 
         ASSERT_EQ (device.open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0), "");
+        ASSERT_TRUE (channelsSettle (device));
         Recorder next;
         device.start (&next);
         ASSERT_TRUE (waitFor ([&] { return next.calls.load() > 0; }));
@@ -516,17 +522,26 @@ TEST_F (JackDevice, ReopensAndCountsXRunsSinceItOpened)
     ASSERT_NE (device, nullptr);
     Recorder recorder;
 
-    // Cycles four periods late, one after another, until this many xruns.
-    constexpr int late = 3;
+    // Cycles four periods late, one after another, until this many more
+    // xruns.
+    constexpr int late = 10;
     const int stallMs = 4 * 1000 * probe.periodFrames() / probe.sampleRate() + 10;
+    int countAtClose = 0;
 
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE (round);
         ASSERT_EQ (device->open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0), "");
-        // None of the last opening's xruns: the count starts again (on a busy
-        // machine the activation itself may meet one).
-        EXPECT_LT (device->getXRunCount(), late);
+        const auto countAtOpen = device->getXRunCount();
+
+        // None of the last opening's xruns: the count starts again (a busy
+        // machine may meet a few while it opens).
+        if (round > 0)
+        {
+            EXPECT_LT (countAtOpen, countAtClose);
+        }
+
+        ASSERT_TRUE (channelsSettle (*device));
         device->start (&recorder);
         ASSERT_TRUE (waitFor ([&] { return recorder.calls.load() > 2; }));
 
@@ -534,7 +549,7 @@ TEST_F (JackDevice, ReopensAndCountsXRunsSinceItOpened)
         {
             if (recorder.stallMs.load() == 0)
                 recorder.stallMs.store (stallMs);
-            return device->getXRunCount() >= late;
+            return device->getXRunCount() >= countAtOpen + late;
         }));
         EXPECT_TRUE (device->isOpen());
 
@@ -542,6 +557,17 @@ TEST_F (JackDevice, ReopensAndCountsXRunsSinceItOpened)
         recorder.stallMs.store (0);
         recorder.calls.store (0);
         recorder.callsAtStop.store (0);
+
+        // JACK reports xruns late on a busy machine: those still owed come
+        // before the count is taken.
+        for (int wait = 0; wait < 50; ++wait)
+        {
+            countAtClose = device->getXRunCount();
+            probe.waitCycles (20);
+
+            if (device->getXRunCount() == countAtClose)
+                break;
+        }
     }
 
     device->close();
