@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_audio_devices/juce_audio_devices.h>
-
 #include "JackAudioDevice.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
 
 namespace norvek
 {
