@@ -648,8 +648,13 @@ public:
     {
         stop (SIGTERM);
 
-        if (killed && start())
+        // Stopped even when it did not answer in time: a server left running
+        // keeps its registry entry.
+        if (killed)
+        {
+            start();
             stop (SIGTERM);
+        }
 
         for (const auto& file : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false, "*_" + name + "_*"))
             file.deleteFile();
