@@ -1,8 +1,11 @@
 #include "JackAudioDevice.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace norvek
 {
@@ -21,87 +24,111 @@ void ignoreJackError (const char*)
 
 } // namespace
 
-JackAudioDevice::JackAudioDevice (const juce::String& clientName, const juce::String& inName,
-                                  const juce::String& outName, std::function<void()> channelsChanged)
+struct JackAudioDevice::Shared
+{
+    explicit Shared (const JackLibrary& library) : jack (library) {}
+
+    // JACK's threads: no object with a destructor, nothing that waits, so
+    // that a cancel landing here unwinds cleanly.
+    static int process (jack_nframes_t frames, void* arg);
+    static int xrun (void* arg);
+    static void shutdown (jack_status_t, const char*, void* arg);
+    void render (jack_nframes_t frames);
+
+    const JackLibrary& jack;
+    std::vector<jack_port_t*> inputPorts, outputPorts;
+
+    // The connected ports and room for their buffers: read by the process
+    // thread only before it calls a published callback, written only while
+    // none is published and no cycle is reading them.
+    std::vector<int> activeInputIndices, activeOutputIndices;
+    std::vector<const float*> inputBuffers;
+    std::vector<float*> outputBuffers;
+
+    std::atomic<bool> cyclesRun { false };
+    std::atomic<bool> cycleInside { false };
+    std::atomic<juce::AudioIODeviceCallback*> callback { nullptr };
+    std::atomic<int> xruns { 0 };
+    std::atomic<bool> shutdownReported { false };
+};
+
+JackAudioDevice::JackAudioDevice (const juce::String& askedName, const juce::String& inName,
+                                  const juce::String& outName, std::function<void()> channelsChanged,
+                                  int leaveLimitMs)
     : juce::AudioIODevice (outName.isEmpty() ? inName : outName, "JACK"),
       inputClient (inName),
       outputClient (outName),
       jack (JackLibrary::get()),
-      notifyChannelsChanged (std::move (channelsChanged))
+      cycleLeaveLimitMs (leaveLimitMs),
+      notifyChannelsChanged (std::move (channelsChanged)),
+      shared (std::make_unique<Shared> (jack))
 {
     if (! jack.isLoaded())
         return;
 
     jack_status_t status {};
-    client = jack.client_open (clientName.toRawUTF8(), JackNoStartServer, &status);
+    client = jack.client_open (askedName.toRawUTF8(), JackNoStartServer, &status);
 
     if (client == nullptr)
         return;
+
+    clientName = juce::CharPointer_UTF8 (jack.get_client_name (client));
 
     jack.set_error_function (ignoreJackError);
 
     const auto inputs = getInputChannelNames().size();
     const auto outputs = getOutputChannelNames().size();
+    auto& s = *shared;
 
     for (int i = 0; i < inputs; ++i)
-        inputPorts.push_back (jack.port_register (client, ("in_" + juce::String (i + 1)).toRawUTF8(),
-                                                  JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0));
+        s.inputPorts.push_back (jack.port_register (client, ("in_" + juce::String (i + 1)).toRawUTF8(),
+                                                    JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0));
 
     for (int i = 0; i < outputs; ++i)
-        outputPorts.push_back (jack.port_register (client, ("out_" + juce::String (i + 1)).toRawUTF8(),
-                                                   JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
+        s.outputPorts.push_back (jack.port_register (client, ("out_" + juce::String (i + 1)).toRawUTF8(),
+                                                     JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
 
-    inputBuffers.resize (inputPorts.size());
-    outputBuffers.resize (outputPorts.size());
-    activeInputIndices.reserve (inputPorts.size());
-    activeOutputIndices.reserve (outputPorts.size());
+    s.inputBuffers.resize (s.inputPorts.size());
+    s.outputBuffers.resize (s.outputPorts.size());
+    s.activeInputIndices.reserve (s.inputPorts.size());
+    s.activeOutputIndices.reserve (s.outputPorts.size());
 
-    // Set once, while the client is inactive (JACK refuses them later); what
-    // they do depends on the atomics alone.
-    jack.set_process_callback (client, processEntry, this);
-    jack.set_xrun_callback (client, xrunEntry, this);
-    jack.on_info_shutdown (client, shutdownEntry, this);
+    // JACK takes these only while the client is inactive.
+    jack.set_process_callback (client, Shared::process, shared.get());
+    jack.set_xrun_callback (client, Shared::xrun, shared.get());
+    jack.on_info_shutdown (client, Shared::shutdown, shared.get());
 }
 
 JackAudioDevice::~JackAudioDevice()
 {
-    close();
-    stopTimer();
+    if (! deactivate())
+    {
+        // Closing the client would cancel the cycle where it is: the client
+        // and what its thread touches stay for the life of the process (held
+        // from a static, which is no leak to a leak checker).
+        static auto* kept = new std::vector<Shared*>();
+        kept->push_back (shared.release());
+        return;
+    }
 
-    // Also after the server went away: the library then only frees what it
-    // holds for the client.
+    // Also after the server went away: the library then only frees its own.
     if (client != nullptr)
         jack.client_close (client);
-
-    client = nullptr;
 }
 
 jack_client_t* JackAudioDevice::liveClient() const noexcept
 {
-    return shutdownReported.load() ? nullptr : client;
+    return shared->shutdownReported.load() ? nullptr : client;
 }
 
 //==============================================================================
 juce::StringArray JackAudioDevice::portNamesOf (const juce::String& owner, bool sources) const
 {
     juce::StringArray names;
-    auto* c = liveClient();
 
-    if (c == nullptr)
-        return names;
-
-    if (const char** ports = jack.get_ports (c, nullptr, nullptr, sources ? JackPortIsOutput : JackPortIsInput))
-    {
-        for (int i = 0; ports[i] != nullptr; ++i)
-        {
-            const juce::String full (juce::CharPointer_UTF8 (ports[i]));
-
-            if (full.upToFirstOccurrenceOf (":", false, false) == owner)
-                names.add (full);
-        }
-
-        jack.free (ports);
-    }
+    for (const auto& port : jack.portNames (liveClient(), sources ? JackPortIsOutput : JackPortIsInput))
+        if (JackLibrary::clientOf (port) == owner)
+            names.add (port);
 
     return names;
 }
@@ -178,14 +205,17 @@ juce::String JackAudioDevice::open (const juce::BigInteger& inputChannels, const
     }
 
     lastError.clear();
-    close();
 
-    xruns.store (0);
-    cyclesRun.store (true);
+    if (! deactivate())
+        return lastError;
+
+    auto& sh = *shared;
+    sh.xruns.store (0);
+    sh.cyclesRun.store (true);
 
     if (jack.activate (client) != 0)
     {
-        cyclesRun.store (false);
+        sh.cyclesRun.store (false);
         lastError = "JACK did not activate the client";
         return lastError;
     }
@@ -196,8 +226,8 @@ juce::String JackAudioDevice::open (const juce::BigInteger& inputChannels, const
     {
         const auto sources = portNamesOf (inputClient, true);
 
-        for (int i = 0; i < sources.size() && i < (int) inputPorts.size(); ++i)
-            if (auto* port = inputPorts[(size_t) i]; inputChannels[i] && port != nullptr)
+        for (int i = 0; i < sources.size() && i < (int) sh.inputPorts.size(); ++i)
+            if (auto* port = sh.inputPorts[(size_t) i]; inputChannels[i] && port != nullptr)
                 jack.connect (client, sources[i].toRawUTF8(), jack.port_name (port));
     }
 
@@ -205,8 +235,8 @@ juce::String JackAudioDevice::open (const juce::BigInteger& inputChannels, const
     {
         const auto destinations = portNamesOf (outputClient, false);
 
-        for (int i = 0; i < destinations.size() && i < (int) outputPorts.size(); ++i)
-            if (auto* port = outputPorts[(size_t) i]; outputChannels[i] && port != nullptr)
+        for (int i = 0; i < destinations.size() && i < (int) sh.outputPorts.size(); ++i)
+            if (auto* port = sh.outputPorts[(size_t) i]; outputChannels[i] && port != nullptr)
                 jack.connect (client, jack.port_name (port), destinations[i].toRawUTF8());
     }
 
@@ -217,23 +247,7 @@ juce::String JackAudioDevice::open (const juce::BigInteger& inputChannels, const
 
 void JackAudioDevice::close()
 {
-    stop();
-    stopTimer();
-
-    // No cycle goes further than its first check from here on, and none is
-    // left inside: JACK may now cancel the process thread.
-    cyclesRun.store (false);
-    waitForCycleToLeave();
-
-    if (deviceIsOpen)
-        if (auto* c = liveClient())
-            jack.deactivate (c);
-
-    deviceIsOpen = false;
-    activeInputs = {};
-    activeOutputs = {};
-    activeInputIndices.clear();
-    activeOutputIndices.clear();
+    deactivate();
 }
 
 bool JackAudioDevice::isOpen()
@@ -249,17 +263,12 @@ void JackAudioDevice::start (juce::AudioIODeviceCallback* newCallback)
     if (newCallback != nullptr)
         newCallback->audioDeviceAboutToStart (this);
 
-    auto* previous = currentCallback;
-    currentCallback = newCallback;
-    publishCallback (newCallback);
-
-    if (previous != nullptr)
-        previous->audioDeviceStopped();
+    publish (newCallback);
 }
 
 void JackAudioDevice::stop()
 {
-    start (nullptr);
+    publish (nullptr);
 }
 
 bool JackAudioDevice::isPlaying()
@@ -272,25 +281,37 @@ juce::String JackAudioDevice::getLastError()
     return lastError;
 }
 
-void JackAudioDevice::publishCallback (juce::AudioIODeviceCallback* newCallback)
+// The previous callback is told it stopped once no cycle is inside it. Not
+// at all when one stays past the bound: JUCE's device manager would wait for
+// the lock that cycle holds.
+bool JackAudioDevice::publish (juce::AudioIODeviceCallback* next)
 {
-    callback.store (newCallback);
-    // A cycle that took the previous callback may still be running it.
-    waitForCycleToLeave();
+    auto* previous = std::exchange (currentCallback, next);
+    shared->callback.store (next);
+
+    if (previous == nullptr)
+        return true;
+
+    if (! cycleHasLeft())
+        return false;
+
+    previous->audioDeviceStopped();
+    return true;
 }
 
-void JackAudioDevice::waitForCycleToLeave()
+bool JackAudioDevice::cycleHasLeft()
 {
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + cycleLeaveTimeoutMs;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + cycleLeaveLimitMs;
 
-    for (int spins = 0; cycleInside.load(); ++spins)
+    for (int spins = 0; shared->cycleInside.load(); ++spins)
     {
         if (juce::Time::getMillisecondCounterHiRes() > deadline)
         {
-            std::fprintf (stderr, "norvek: JACK's process thread did not leave the audio callback within %d ms\n",
-                          cycleLeaveTimeoutMs);
+            lastError = "JACK's process thread did not leave the audio callback within "
+                      + juce::String (cycleLeaveLimitMs) + " ms";
+            std::fprintf (stderr, "norvek: %s\n", lastError.toRawUTF8());
             std::fflush (stderr);
-            return;
+            return false;
         }
 
         if (spins < 200)
@@ -298,6 +319,8 @@ void JackAudioDevice::waitForCycleToLeave()
         else
             juce::Thread::sleep (1);
     }
+
+    return true;
 }
 
 //==============================================================================
@@ -311,76 +334,72 @@ juce::BigInteger JackAudioDevice::getActiveInputChannels() const
     return activeInputs;
 }
 
-int JackAudioDevice::getOutputLatencyInSamples()
+int JackAudioDevice::latencyOf (bool inputs) const
 {
     jack_nframes_t latency = 0;
 
     if (liveClient() != nullptr)
-        for (auto* port : outputPorts)
+        for (auto* port : inputs ? shared->inputPorts : shared->outputPorts)
             if (port != nullptr)
             {
                 jack_latency_range_t range {};
-                jack.port_get_latency_range (port, JackPlaybackLatency, &range);
+                jack.port_get_latency_range (port, inputs ? JackCaptureLatency : JackPlaybackLatency, &range);
                 latency = juce::jmax (latency, range.max);
             }
 
     return (int) latency;
+}
+
+int JackAudioDevice::getOutputLatencyInSamples()
+{
+    return latencyOf (false);
 }
 
 int JackAudioDevice::getInputLatencyInSamples()
 {
-    jack_nframes_t latency = 0;
-
-    if (liveClient() != nullptr)
-        for (auto* port : inputPorts)
-            if (port != nullptr)
-            {
-                jack_latency_range_t range {};
-                jack.port_get_latency_range (port, JackCaptureLatency, &range);
-                latency = juce::jmax (latency, range.max);
-            }
-
-    return (int) latency;
+    return latencyOf (true);
 }
 
 int JackAudioDevice::getXRunCount() const noexcept
 {
-    return xruns.load (std::memory_order_relaxed);
+    return shared->xruns.load (std::memory_order_relaxed);
 }
 
 //==============================================================================
 void JackAudioDevice::updateActivePorts()
 {
+    auto& sh = *shared;
     juce::BigInteger inputs, outputs;
 
     if (deviceIsOpen && liveClient() != nullptr)
     {
-        for (size_t i = 0; i < inputPorts.size(); ++i)
-            if (inputPorts[i] != nullptr && jack.port_connected (inputPorts[i]) > 0)
+        for (size_t i = 0; i < sh.inputPorts.size(); ++i)
+            if (sh.inputPorts[i] != nullptr && jack.port_connected (sh.inputPorts[i]) > 0)
                 inputs.setBit ((int) i);
 
-        for (size_t i = 0; i < outputPorts.size(); ++i)
-            if (outputPorts[i] != nullptr && jack.port_connected (outputPorts[i]) > 0)
+        for (size_t i = 0; i < sh.outputPorts.size(); ++i)
+            if (sh.outputPorts[i] != nullptr && jack.port_connected (sh.outputPorts[i]) > 0)
                 outputs.setBit ((int) i);
     }
 
     if (inputs == activeInputs && outputs == activeOutputs)
         return;
 
-    // The process thread reads the lists only while a callback is published.
     auto* playing = currentCallback;
-    stop();
+
+    if (! publish (nullptr))
+        return;
 
     activeInputs = inputs;
     activeOutputs = outputs;
-    activeInputIndices.clear();
-    activeOutputIndices.clear();
+    sh.activeInputIndices.clear();
+    sh.activeOutputIndices.clear();
 
     for (int i = activeInputs.findNextSetBit (0); i >= 0; i = activeInputs.findNextSetBit (i + 1))
-        activeInputIndices.push_back (i);
+        sh.activeInputIndices.push_back (i);
 
     for (int i = activeOutputs.findNextSetBit (0); i >= 0; i = activeOutputs.findNextSetBit (i + 1))
-        activeOutputIndices.push_back (i);
+        sh.activeOutputIndices.push_back (i);
 
     if (playing != nullptr)
         start (playing);
@@ -389,23 +408,58 @@ void JackAudioDevice::updateActivePorts()
         notifyChannelsChanged();
 }
 
+// Shared by close(), open(), the destructor and a server that went away (then
+// nothing is left to deactivate). False, with the device left open and
+// active, while a cycle stays inside past the bound.
+bool JackAudioDevice::deactivate()
+{
+    auto& sh = *shared;
+
+    if (! publish (nullptr))
+        return false;
+
+    // From here no cycle goes further than its first check; once none is
+    // inside, JACK may cancel the process thread.
+    sh.cyclesRun.store (false);
+
+    if (! cycleHasLeft())
+    {
+        // A cycle still in a callback whose stop failed earlier: the cycles
+        // after it play silence.
+        sh.cyclesRun.store (true);
+        return false;
+    }
+
+    stopTimer();
+
+    if (deviceIsOpen)
+    {
+        if (auto* c = liveClient())
+        {
+            jack.deactivate (c);
+            // The process thread is gone, and a cancel may have caught a
+            // cycle between raising the flag and its check.
+            sh.cycleInside.store (false);
+        }
+    }
+
+    deviceIsOpen = false;
+    activeInputs = {};
+    activeOutputs = {};
+    sh.activeInputIndices.clear();
+    sh.activeOutputIndices.clear();
+    return true;
+}
+
 void JackAudioDevice::handleServerShutdown()
 {
     serverGone = true;
-    stopTimer();
     lastError = "The JACK server has shut down";
 
     if (currentCallback != nullptr)
         currentCallback->audioDeviceError (lastError);
 
-    stop();
-    cyclesRun.store (false);
-    waitForCycleToLeave();
-    deviceIsOpen = false;
-    activeInputs = {};
-    activeOutputs = {};
-    activeInputIndices.clear();
-    activeOutputIndices.clear();
+    deactivate();
 
     if (notifyChannelsChanged != nullptr)
         notifyChannelsChanged();
@@ -413,7 +467,7 @@ void JackAudioDevice::handleServerShutdown()
 
 void JackAudioDevice::dispatchNotifications()
 {
-    if (shutdownReported.load() && ! serverGone)
+    if (shared->shutdownReported.load() && ! serverGone)
         handleServerShutdown();
     else if (deviceIsOpen)
         updateActivePorts();
@@ -425,31 +479,28 @@ void JackAudioDevice::timerCallback()
 }
 
 //==============================================================================
-// JACK's threads. These functions hold no object with a destructor and call
-// nothing that waits: a cancel landing in them unwinds through them.
-int JackAudioDevice::processEntry (jack_nframes_t frames, void* arg)
+int JackAudioDevice::Shared::process (jack_nframes_t frames, void* arg)
 {
-    auto* device = static_cast<JackAudioDevice*> (arg);
-    device->cycleInside.store (true);
+    auto* s = static_cast<Shared*> (arg);
+    s->cycleInside.store (true);
 
-    if (device->cyclesRun.load())
-        device->runCycle ((int) frames);
+    if (s->cyclesRun.load())
+        s->render (frames);
 
-    device->cycleInside.store (false);
+    s->cycleInside.store (false);
     return 0;
 }
 
-void JackAudioDevice::runCycle (int frames)
+void JackAudioDevice::Shared::render (jack_nframes_t frames)
 {
     auto* target = callback.load();
-    const auto n = (jack_nframes_t) frames;
 
     if (target == nullptr)
     {
         for (auto* port : outputPorts)
             if (port != nullptr)
-                if (auto* out = jack.port_get_buffer (port, n))
-                    std::memset (out, 0, sizeof (float) * (size_t) frames);
+                if (auto* out = jack.port_get_buffer (port, frames))
+                    std::memset (out, 0, sizeof (float) * frames);
 
         return;
     }
@@ -457,27 +508,27 @@ void JackAudioDevice::runCycle (int frames)
     int numInputs = 0, numOutputs = 0;
 
     for (const auto index : activeInputIndices)
-        if (auto* in = jack.port_get_buffer (inputPorts[(size_t) index], n))
+        if (auto* in = jack.port_get_buffer (inputPorts[(size_t) index], frames))
             inputBuffers[(size_t) numInputs++] = static_cast<const float*> (in);
 
     for (const auto index : activeOutputIndices)
-        if (auto* out = jack.port_get_buffer (outputPorts[(size_t) index], n))
+        if (auto* out = jack.port_get_buffer (outputPorts[(size_t) index], frames))
             outputBuffers[(size_t) numOutputs++] = static_cast<float*> (out);
 
     if (numInputs + numOutputs > 0)
         target->audioDeviceIOCallbackWithContext (inputBuffers.data(), numInputs, outputBuffers.data(), numOutputs,
-                                                  frames, juce::AudioIODeviceCallbackContext {});
+                                                  (int) frames, juce::AudioIODeviceCallbackContext {});
 }
 
-int JackAudioDevice::xrunEntry (void* arg)
+int JackAudioDevice::Shared::xrun (void* arg)
 {
-    static_cast<JackAudioDevice*> (arg)->xruns.fetch_add (1, std::memory_order_relaxed);
+    static_cast<Shared*> (arg)->xruns.fetch_add (1, std::memory_order_relaxed);
     return 0;
 }
 
-void JackAudioDevice::shutdownEntry (jack_status_t, const char*, void* arg)
+void JackAudioDevice::Shared::shutdown (jack_status_t, const char*, void* arg)
 {
-    static_cast<JackAudioDevice*> (arg)->shutdownReported.store (true);
+    static_cast<Shared*> (arg)->shutdownReported.store (true);
 }
 
 } // namespace norvek

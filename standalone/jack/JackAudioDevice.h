@@ -5,42 +5,40 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
 
-#include <atomic>
 #include <functional>
-#include <vector>
+#include <memory>
 
 namespace norvek
 {
 
-// The standalone application's JACK device: one JACK client with an input
-// port for each channel of the client chosen as input ("in_1"...) and an
-// output port for each channel of the client chosen as output ("out_1"...),
-// connected to the channels asked for when it opens. Ports, names and
-// behaviour follow JUCE's own JACK device, with one difference in how it
-// stops.
+// The standalone application's JACK device: one JACK client with a port per
+// channel of the client chosen as input ("in_1"...) and of the one chosen as
+// output ("out_1"...), as JUCE's own JACK device has.
 //
-// JACK stops a client's process thread by cancelling it asynchronously when
-// the client is deactivated; a cancel that lands inside C++ code with
-// cleanups (a lock being taken, a processor running) ends the process in
-// std::terminate. So the process thread never waits and never runs the
-// device's callback once a stop or close has begun: the callback and the
-// cycle are published through atomics, and stop() and close() wait (bounded)
-// until a cycle that may still be inside the callback has left it, before
-// anything is deactivated. After that the process thread reaches no further
-// than one atomic check. JACK's other callbacks (xruns, server shutdown) only
-// set atomics; the message thread picks them up, and notices port
-// connections, on a timer while the device is open.
+// Deactivating a client cancels its process thread asynchronously, and a
+// cancel landing in C++ code with cleanups ends the process. So the process
+// thread never waits, and nothing is stopped or deactivated until a cycle
+// inside the callback has left it (a bounded wait); a cycle still there
+// after the bound is left alone, the client staying active and
+// getLastError() saying why. JACK's other callbacks only set atomics; a
+// timer on the message thread picks them up, and port connections.
 //
 // Message thread only, apart from the JACK callbacks inside.
 class JackAudioDevice final : public juce::AudioIODevice, private juce::Timer
 {
 public:
-    // Opens a JACK client named clientName (JACK makes the name unique when
-    // another client holds it) and registers its ports. channelsChanged is
-    // called on the message thread when the connected channels change or the
-    // server shuts down.
+    // Only a callback that does not return comes near it.
+    static constexpr int defaultCycleLeaveLimitMs = 2000;
+
+    // Opens a JACK client named clientName (JACK renames it when the name is
+    // taken) and registers its ports. channelsChanged is called on the
+    // message thread when the connected channels change or the server shuts
+    // down. cycleLeaveLimitMs bounds each wait for a cycle to leave.
     JackAudioDevice (const juce::String& clientName, const juce::String& inputClient,
-                     const juce::String& outputClient, std::function<void()> channelsChanged);
+                     const juce::String& outputClient, std::function<void()> channelsChanged,
+                     int cycleLeaveLimitMs = defaultCycleLeaveLimitMs);
+    // With a cycle still inside, the client and what its thread touches are
+    // kept for the life of the process instead.
     ~JackAudioDevice() override;
 
     juce::StringArray getOutputChannelNames() override;
@@ -53,6 +51,10 @@ public:
     // connects the chosen channels; opening an open device closes it first.
     juce::String open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
                        double sampleRate, int bufferSizeSamples) override;
+    // While a cycle stays inside the callback past the bound, stop() does not
+    // tell the callback it stopped (its stop may take a lock that cycle
+    // holds), close() leaves the device open and active, and both set the
+    // last error; a later close() finishes the job.
     void close() override;
     bool isOpen() override;
     void start (juce::AudioIODeviceCallback* callback) override;
@@ -75,54 +77,40 @@ public:
     // the device is open.
     void dispatchNotifications();
 
+    // The name JACK gave the device's client; empty without one.
+    const juce::String& getClientName() const noexcept { return clientName; }
+
     // The JACK clients whose ports this device's channels are.
     const juce::String inputClient, outputClient;
 
-    // How long stop() and close() wait at most for a cycle to leave the
-    // callback. A cycle takes no longer than the callback does; the bound
-    // only matters should a callback never return.
-    static constexpr int cycleLeaveTimeoutMs = 2000;
-
 private:
-    static int processEntry (jack_nframes_t frames, void* device);
-    static int xrunEntry (void* device);
-    static void shutdownEntry (jack_status_t code, const char* reason, void* device);
+    struct Shared;
 
-    void runCycle (int frames);
-    void publishCallback (juce::AudioIODeviceCallback* callback);
-    void waitForCycleToLeave();
+    bool publish (juce::AudioIODeviceCallback* next);
+    bool deactivate();
+    bool cycleHasLeft();
     void updateActivePorts();
     void handleServerShutdown();
     void timerCallback() override;
     juce::StringArray portNamesOf (const juce::String& client, bool sources) const;
+    int latencyOf (bool inputs) const;
     jack_client_t* liveClient() const noexcept;
 
     const JackLibrary& jack;
+    const int cycleLeaveLimitMs;
     jack_client_t* client = nullptr;
-    std::vector<jack_port_t*> inputPorts, outputPorts;
+    juce::String clientName;
     std::function<void()> notifyChannelsChanged;
+    // What JACK's threads touch.
+    std::unique_ptr<Shared> shared;
 
-    // Message thread state.
     bool deviceIsOpen = false;
     bool serverGone = false;
     juce::AudioIODeviceCallback* currentCallback = nullptr;
     juce::String lastError;
     juce::BigInteger activeInputs, activeOutputs;
 
-    // Read by the process thread only while a callback is published: the
-    // indices of the connected ports, and room for their buffers. Written
-    // only while no callback is published and no cycle is inside.
-    std::vector<int> activeInputIndices, activeOutputIndices;
-    std::vector<const float*> inputBuffers;
-    std::vector<float*> outputBuffers;
-
-    // Shared with JACK's threads.
-    std::atomic<bool> cyclesRun { false };
-    std::atomic<bool> cycleInside { false };
-    std::atomic<juce::AudioIODeviceCallback*> callback { nullptr };
-    std::atomic<int> xruns { 0 };
-    std::atomic<bool> shutdownReported { false };
-
+    JUCE_DECLARE_WEAK_REFERENCEABLE (JackAudioDevice)
     JUCE_DECLARE_NON_COPYABLE (JackAudioDevice)
 };
 

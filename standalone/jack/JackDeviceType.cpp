@@ -1,8 +1,5 @@
 #include "JackDeviceType.h"
 
-#include "JackAudioDevice.h"
-#include "JackLibrary.h"
-
 namespace norvek
 {
 
@@ -28,24 +25,23 @@ void JackDeviceType::scanForDevices()
     if (client == nullptr)
         return;
 
+    // Left out by the names JACK gave them: a taken name gets a suffix, so
+    // a second instance's client is "name-01" and the first one is "name".
+    juce::StringArray own (juce::String (juce::CharPointer_UTF8 (jack.get_client_name (client))));
+
+    for (const auto& device : devices)
+        if (device != nullptr)
+            own.add (device->getClientName());
+
     // Inputs are the clients that play into JACK (their ports are sources),
     // outputs those that JACK plays into.
     for (const auto sources : { true, false })
     {
         auto& names = sources ? inputNames : outputNames;
 
-        if (const char** ports = jack.get_ports (client, nullptr, nullptr, sources ? JackPortIsOutput : JackPortIsInput))
-        {
-            for (int i = 0; ports[i] != nullptr; ++i)
-            {
-                const auto owner = juce::String (juce::CharPointer_UTF8 (ports[i])).upToFirstOccurrenceOf (":", false, false);
-
-                if (owner != clientName && ! names.contains (owner))
-                    names.add (owner);
-            }
-
-            jack.free (ports);
-        }
+        for (const auto& port : jack.portNames (client, sources ? JackPortIsOutput : JackPortIsInput))
+            if (const auto owner = JackLibrary::clientOf (port); ! own.contains (owner))
+                names.addIfNotAlreadyThere (owner);
     }
 
     jack.client_close (client);
@@ -80,7 +76,11 @@ juce::AudioIODevice* JackDeviceType::createDevice (const juce::String& outputDev
     if (! inputNames.contains (inputDeviceName) && ! outputNames.contains (outputDeviceName))
         return nullptr;
 
-    return new JackAudioDevice (clientName, inputDeviceName, outputDeviceName, [this] { callDeviceChangeListeners(); });
+    devices.removeIf ([] (const auto& device) { return device == nullptr; });
+    auto* device = new JackAudioDevice (clientName, inputDeviceName, outputDeviceName,
+                                        [this] { callDeviceChangeListeners(); });
+    devices.add (device);
+    return device;
 }
 
 } // namespace norvek

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JackAudioDevice.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 
 namespace norvek
@@ -7,14 +9,14 @@ namespace norvek
 
 // The standalone application's "JACK" driver, in place of JUCE's: the same
 // type name (saved audio setups name it), the same device names (the JACK
-// clients that have ports, other than the application's own client) and
-// devices that stop safely (JackAudioDevice). Message thread only.
+// clients that have ports, other than this driver's own) and devices that
+// stop safely (JackAudioDevice). Message thread only.
 class JackDeviceType final : public juce::AudioIODeviceType
 {
 public:
     static constexpr const char* typeName = "JACK";
 
-    // clientName: the name of the application's JACK client.
+    // clientName: the name the application's JACK clients ask for.
     explicit JackDeviceType (juce::String clientName);
 
     // Asks the server for its clients; without a server or without libjack
@@ -34,6 +36,9 @@ public:
 private:
     const juce::String clientName;
     juce::StringArray inputNames, outputNames;
+    // The devices it made that may still be alive, whose clients it leaves
+    // out.
+    juce::Array<juce::WeakReference<JackAudioDevice>> devices;
     bool scanned = false;
 
     JUCE_DECLARE_NON_COPYABLE (JackDeviceType)

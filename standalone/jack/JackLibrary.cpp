@@ -26,10 +26,11 @@ JackLibrary load()
     if (handle == nullptr)
         return library;
 
-    // Kept loaded for the life of the process: JACK's own threads may still
-    // be winding down in it when the last client goes.
+    // Never unloaded: JACK's threads may still be winding down in it when
+    // the last client goes.
     const auto complete = find (handle, "jack_client_open", library.client_open)
                         & find (handle, "jack_client_close", library.client_close)
+                        & find (handle, "jack_get_client_name", library.get_client_name)
                         & find (handle, "jack_activate", library.activate)
                         & find (handle, "jack_deactivate", library.deactivate)
                         & find (handle, "jack_get_buffer_size", library.get_buffer_size)
@@ -58,6 +59,29 @@ const JackLibrary& JackLibrary::get()
 {
     static const JackLibrary library = load();
     return library;
+}
+
+juce::StringArray JackLibrary::portNames (jack_client_t* client, unsigned long flags) const
+{
+    juce::StringArray names;
+
+    if (client == nullptr || ! isLoaded())
+        return names;
+
+    if (const char** ports = get_ports (client, nullptr, nullptr, flags))
+    {
+        for (int i = 0; ports[i] != nullptr; ++i)
+            names.add (juce::CharPointer_UTF8 (ports[i]));
+
+        free (ports);
+    }
+
+    return names;
+}
+
+juce::String JackLibrary::clientOf (const juce::String& portName)
+{
+    return portName.upToFirstOccurrenceOf (":", false, false);
 }
 
 } // namespace norvek

@@ -1,23 +1,32 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <jack/jack.h>
 
 // The JACK client library, loaded when first asked for rather than linked:
-// without libjack installed the application still starts, and JACK simply
-// offers no devices. The entry points keep their declared types.
+// without libjack the application still starts and JACK offers no devices.
 namespace norvek
 {
 
 struct JackLibrary
 {
-    // The library's entry points; all null when it could not be loaded.
-    // Any thread (the first call loads it; later calls only read).
+    // All entry points null when it could not be loaded. Any thread (the
+    // first call loads it; later calls only read).
     static const JackLibrary& get();
 
     bool isLoaded() const noexcept { return client_open != nullptr; }
 
+    // The full names ("client:port") of the ports whose flags include these,
+    // in JACK's order. Not from JACK's process thread (it allocates).
+    juce::StringArray portNames (jack_client_t* client, unsigned long flags) const;
+
+    // "client" of "client:port" (a client's name holds no colon).
+    static juce::String clientOf (const juce::String& portName);
+
     decltype (&::jack_client_open) client_open = nullptr;
     decltype (&::jack_client_close) client_close = nullptr;
+    decltype (&::jack_get_client_name) get_client_name = nullptr;
     decltype (&::jack_activate) activate = nullptr;
     decltype (&::jack_deactivate) deactivate = nullptr;
     decltype (&::jack_get_buffer_size) get_buffer_size = nullptr;

@@ -19,8 +19,7 @@ AfterFirstFrame::~AfterFirstFrame()
 
 void AfterFirstFrame::onBlank()
 {
-    // The frame painted at the last blank goes to the window system at this
-    // one, after its listeners: the action comes after that.
+    // The frame painted before this blank is handed over at it.
     if (! due && hasPainted != nullptr && hasPainted())
     {
         due = true;
@@ -42,7 +41,7 @@ void AfterFirstFrame::timerCallback()
 void AfterFirstFrame::handleAsyncUpdate()
 {
     stopTimer();
-    // Not from within its own callback: the attachment goes here.
+    // Not from within the attachment's own callback.
     blank = nullptr;
 
     if (ran)

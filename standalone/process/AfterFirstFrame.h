@@ -8,12 +8,10 @@
 namespace norvek
 {
 
-// Runs an action once, on the message thread, as soon as a window's first
-// frame is on its way to the screen: at the first vertical blank after the
-// window says it has painted (the window system is handed the frame at that
-// blank), or after a time limit should the window not paint (hidden, no
-// display refresh). Slow work that would hold the first frame back goes
-// there. Destroying it first cancels the action. Message thread only; the
+// Runs an action once, as soon as a window's first frame is on its way to the
+// screen (the first vertical blank after the window says it has painted), or
+// after limitMs should it never paint: slow work that would hold that frame
+// back goes there. Destroying it cancels the action. Message thread only; the
 // window must outlive it.
 class AfterFirstFrame : private juce::AsyncUpdater, private juce::Timer
 {

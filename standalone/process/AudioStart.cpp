@@ -7,9 +7,8 @@ namespace norvek::audioStart
 
 std::unique_ptr<juce::StandalonePluginHolder> makeHolder (juce::PropertySet* settings)
 {
-    // No settings and no channels: the holder's constructor then opens no
-    // device (it would open the saved one, or the default one with the
-    // processor's channel count).
+    // With no settings and no channels the holder's constructor opens no
+    // device.
     juce::Array<juce::StandalonePluginHolder::PluginInOuts> nothing;
     nothing.add ({ 0, 0 });
     auto holder = std::make_unique<juce::StandalonePluginHolder> (nullptr, false, juce::String(), nullptr, nothing,
@@ -23,8 +22,7 @@ std::unique_ptr<juce::StandalonePluginHolder> makeHolder (juce::PropertySet* set
         // The tuner listens to one channel, however many its bus has.
         holder->channelConfiguration.clearQuick();
         holder->channelConfiguration.add ({ (short) juce::jmin (ins, 1), (short) outs });
-        // As the holder works it out from its channels when it makes the
-        // processor.
+        // As the holder works it out when it makes the processor.
         holder->processorHasPotentialFeedbackLoop = ins > 0 && outs > 0;
     }
 

@@ -1,8 +1,8 @@
 // The standalone application's JACK driver on a real JACK dummy server
-// (started by jack_device_test.sh at 48 kHz / 256 frames; the shutdown
-// cases start servers of their own): what it offers, the ports and
-// connections it makes, its callbacks, how it stops, xruns, and a server
-// that goes away.
+// (started by jack_device_test.sh at 48 kHz / 256 frames; some cases start
+// servers of their own): what it offers, the ports and connections it makes,
+// its callbacks, how it stops (also with a cycle held in the callback),
+// xruns, and a server that goes away.
 
 #include "JackAudioDevice.h"
 #include "JackDeviceType.h"
@@ -143,8 +143,15 @@ public:
 
         calls.fetch_add (1);
 
-        while (hold.load())
-            std::this_thread::yield();
+        if (hold.load())
+        {
+            held.store (true);
+
+            while (hold.load())
+                std::this_thread::yield();
+
+            held.store (false);
+        }
 
         if (stallMs.load() > 0)
             std::this_thread::sleep_for (std::chrono::milliseconds (stallMs.exchange (0)));
@@ -177,7 +184,7 @@ public:
     std::atomic<int> calls { 0 }, callsAtStop { 0 }, starts { 0 }, stops { 0 }, errors { 0 };
     std::atomic<int> ins { -1 }, outs { -1 }, samples { -1 };
     std::atomic<float> lastInput { -1.0f };
-    std::atomic<bool> hold { false }, inside { false }, stoppedWhileInside { false };
+    std::atomic<bool> hold { false }, held { false }, inside { false }, stoppedWhileInside { false };
     std::atomic<int> stallMs { 0 };
     double rateAtStart = 0.0;
     juce::String error;
@@ -191,6 +198,42 @@ juce::BigInteger bits (std::initializer_list<int> set)
         b.setBit (bit);
 
     return b;
+}
+
+// Whether the channels the tests open (capture 1, playback 1 and 2) come to
+// be the device's active ones. A busy server shows new connections only a
+// cycle later, and the device restarts its callback when they change.
+bool channelsSettle (JackAudioDevice& device)
+{
+    return waitFor ([&]
+    {
+        device.dispatchNotifications();
+        return device.getActiveInputChannels() == bits ({ 0 }) && device.getActiveOutputChannels() == bits ({ 0, 1 });
+    });
+}
+
+// Opens the device, starts the recorder on it and holds the next cycle
+// inside the callback.
+::testing::AssertionResult startAndHoldACycle (JackAudioDevice& device, Recorder& recorder)
+{
+    if (const auto error = device.open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0); error.isNotEmpty())
+        return ::testing::AssertionFailure() << "the device did not open: " << error;
+
+    if (! channelsSettle (device))
+        return ::testing::AssertionFailure() << "the channels did not connect";
+
+    device.start (&recorder);
+
+    if (! waitFor ([&] { return recorder.calls.load() > 0; }))
+        return ::testing::AssertionFailure() << "no cycle called the callback";
+
+    recorder.hold.store (true);
+
+    // Not inside alone: a cycle may be inside yet already past the hold.
+    if (! waitFor ([&] { return recorder.held.load(); }))
+        return ::testing::AssertionFailure() << "no cycle came in to be held";
+
+    return ::testing::AssertionSuccess();
 }
 
 class JackDevice : public ::testing::Test
@@ -263,6 +306,57 @@ TEST_F (JackDevice, OffersWhatJucesJackDriverOffered)
     EXPECT_TRUE (probe.ports (appClient + ":.*").isEmpty());
 }
 
+// JACK renames a client whose name is taken, as it does a second instance's
+// ("name-01"): each instance offers the other's client and never its own,
+// also when it scans again while its device is open.
+TEST_F (JackDevice, OffersAnotherInstanceButNeverItsOwnClient)
+{
+    JackDeviceType secondType { appClient };
+    secondType.scanForDevices();
+    auto first = makeDevice();
+    auto second = std::unique_ptr<JackAudioDevice> (dynamic_cast<JackAudioDevice*> (secondType.createDevice ("system", "system")));
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    const auto firstName = first->getClientName();
+    const auto secondName = second->getClientName();
+    ASSERT_EQ (firstName, appClient);
+    ASSERT_NE (secondName, firstName);
+    ASSERT_EQ (probe.ports (secondName + ":.*").size(), 4);
+
+    struct Instance
+    {
+        JackDeviceType& type;
+        juce::String own, other;
+    };
+
+    for (const auto open : { false, true })
+    {
+        SCOPED_TRACE (open ? "open" : "not open");
+
+        if (open)
+        {
+            ASSERT_EQ (first->open (bits ({ 0 }), bits ({ 0 }), 0.0, 0), "");
+            ASSERT_EQ (second->open (bits ({ 0 }), bits ({ 0 }), 0.0, 0), "");
+        }
+
+        for (const auto& instance : { Instance { type, firstName, secondName }, Instance { secondType, secondName, firstName } })
+        {
+            SCOPED_TRACE (instance.own);
+            instance.type.scanForDevices();
+
+            for (const auto inputs : { true, false })
+            {
+                const auto names = instance.type.getDeviceNames (inputs);
+                EXPECT_FALSE (names.contains (instance.own)) << names.joinIntoString (", ");
+                EXPECT_TRUE (names.contains (instance.other)) << names.joinIntoString (", ");
+            }
+        }
+    }
+
+    // The other instance can be chosen.
+    EXPECT_NE (std::unique_ptr<juce::AudioIODevice> (secondType.createDevice (firstName, firstName)), nullptr);
+}
+
 TEST_F (JackDevice, ConnectsTheChosenChannelsAndPlaysThroughThem)
 {
     auto device = makeDevice();
@@ -271,9 +365,8 @@ TEST_F (JackDevice, ConnectsTheChosenChannelsAndPlaysThroughThem)
     EXPECT_TRUE (device->isOpen());
     // The server's rate and period, whatever was asked.
     EXPECT_EQ (device->getCurrentSampleRate(), (double) probe.sampleRate());
-    // Its channels are active as soon as it is open.
-    EXPECT_EQ (device->getActiveInputChannels(), bits ({ 0 }));
-    EXPECT_EQ (device->getActiveOutputChannels(), bits ({ 0, 1 }));
+    // Its channels are active once JACK shows their connections.
+    EXPECT_TRUE (channelsSettle (*device));
 
     EXPECT_EQ (probe.connections (appClient + ":in_1"), juce::StringArray ({ "system:capture_1" }));
     EXPECT_TRUE (probe.connections (appClient + ":in_2").isEmpty());
@@ -338,16 +431,12 @@ TEST_F (JackDevice, StopAndCloseWaitForTheCallbackToBeLeft)
         SCOPED_TRACE (closing ? "close" : "stop");
         auto device = makeDevice();
         ASSERT_NE (device, nullptr);
-        ASSERT_EQ (device->open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0), "");
         Recorder recorder;
-        device->start (&recorder);
-        ASSERT_TRUE (waitFor ([&] { return recorder.calls.load() > 0; }));
 
         // A cycle is held inside the callback while the stop begins. It is let
         // go once the callback has been told it stopped (which must not
         // happen while it is inside), or after 300 ms.
-        recorder.hold.store (true);
-        ASSERT_TRUE (waitFor ([&] { return recorder.inside.load(); }));
+        ASSERT_TRUE (startAndHoldACycle (*device, recorder));
         std::thread release ([&]
         {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (300);
@@ -374,23 +463,85 @@ TEST_F (JackDevice, StopAndCloseWaitForTheCallbackToBeLeft)
     }
 }
 
+// Long enough for a cycle that is not held to leave on a loaded machine,
+// short enough that the tests that hold one do not take long.
+constexpr int heldBoundMs = 400;
+
+// A cycle held in the callback past the bound is never cancelled there: stop
+// and close tell the callback nothing, keep the client active (an inactive
+// client has no connections) and say why. Once the cycle has left, the
+// device closes, and opens again without waiting for a cycle that is gone.
+TEST_F (JackDevice, ACycleHeldPastTheBoundIsLeftWhereItIs)
+{
+    for (const auto closing : { false, true })
+    {
+        SCOPED_TRACE (closing ? "close" : "stop");
+        JackAudioDevice device (appClient, "system", "system", nullptr, heldBoundMs);
+        Recorder recorder;
+        ASSERT_TRUE (startAndHoldACycle (device, recorder));
+
+        const auto expectLeftAlone = [&]
+        {
+            EXPECT_TRUE (recorder.inside.load());
+            EXPECT_EQ (recorder.stops.load(), 0);
+            EXPECT_FALSE (device.isPlaying());
+            EXPECT_TRUE (device.isOpen());
+            EXPECT_TRUE (device.getLastError().contains ("did not leave")) << device.getLastError();
+            EXPECT_EQ (probe.connections (appClient + ":out_1"), juce::StringArray ({ "system:playback_1" }));
+        };
+
+        if (closing)
+            device.close();
+        else
+            device.stop();
+
+        expectLeftAlone();
+        device.close();
+        expectLeftAlone();
+
+        recorder.hold.store (false);
+        EXPECT_TRUE (waitFor ([&] { return ! recorder.inside.load(); }));
+        device.close();
+        EXPECT_FALSE (device.isOpen());
+        EXPECT_TRUE (probe.connections (appClient + ":out_1").isEmpty());
+
+        ASSERT_EQ (device.open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0), "");
+        ASSERT_TRUE (channelsSettle (device));
+        Recorder next;
+        device.start (&next);
+        ASSERT_TRUE (waitFor ([&] { return next.calls.load() > 0; }));
+        device.close();
+        EXPECT_EQ (next.stops.load(), 1);
+        EXPECT_TRUE (device.getLastError().isEmpty()) << device.getLastError();
+    }
+}
+
 TEST_F (JackDevice, ReopensAndCountsXRunsSinceItOpened)
 {
     auto device = makeDevice();
     ASSERT_NE (device, nullptr);
     Recorder recorder;
 
-    // Cycles four periods late, one after another, until this many xruns.
-    constexpr int late = 3;
+    // Cycles four periods late, one after another, until this many more
+    // xruns.
+    constexpr int late = 10;
     const int stallMs = 4 * 1000 * probe.periodFrames() / probe.sampleRate() + 10;
+    int countAtClose = 0;
 
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE (round);
         ASSERT_EQ (device->open (bits ({ 0 }), bits ({ 0, 1 }), 0.0, 0), "");
-        // None of the last opening's xruns: the count starts again (on a busy
-        // machine the activation itself may meet one).
-        EXPECT_LT (device->getXRunCount(), late);
+        const auto countAtOpen = device->getXRunCount();
+
+        // None of the last opening's xruns: the count starts again (a busy
+        // machine may meet a few while it opens).
+        if (round > 0)
+        {
+            EXPECT_LT (countAtOpen, countAtClose);
+        }
+
+        ASSERT_TRUE (channelsSettle (*device));
         device->start (&recorder);
         ASSERT_TRUE (waitFor ([&] { return recorder.calls.load() > 2; }));
 
@@ -398,7 +549,7 @@ TEST_F (JackDevice, ReopensAndCountsXRunsSinceItOpened)
         {
             if (recorder.stallMs.load() == 0)
                 recorder.stallMs.store (stallMs);
-            return device->getXRunCount() >= late;
+            return device->getXRunCount() >= countAtOpen + late;
         }));
         EXPECT_TRUE (device->isOpen());
 
@@ -406,6 +557,17 @@ TEST_F (JackDevice, ReopensAndCountsXRunsSinceItOpened)
         recorder.stallMs.store (0);
         recorder.calls.store (0);
         recorder.callsAtStop.store (0);
+
+        // JACK reports xruns late on a busy machine: those still owed come
+        // before the count is taken.
+        for (int wait = 0; wait < 50; ++wait)
+        {
+            countAtClose = device->getXRunCount();
+            probe.waitCycles (20);
+
+            if (device->getXRunCount() == countAtClose)
+                break;
+        }
     }
 
     device->close();
@@ -486,8 +648,13 @@ public:
     {
         stop (SIGTERM);
 
-        if (killed && start())
+        // Stopped even when it did not answer in time: a server left running
+        // keeps its registry entry.
+        if (killed)
+        {
+            start();
             stop (SIGTERM);
+        }
 
         for (const auto& file : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false, "*_" + name + "_*"))
             file.deleteFile();
@@ -602,6 +769,35 @@ std::string howItWent (const ::testing::TestParamInfo<int>& signal)
 }
 
 INSTANTIATE_TEST_SUITE_P (StoppedOrKilled, JackServerGone, ::testing::Values (SIGTERM, SIGKILL), howItWent);
+
+// JUCE's device manager stops a device and deletes it. With a cycle held
+// inside, the client stays active rather than be closed on that cycle, the
+// callback is not told, and once the cycle leaves it is not called again.
+// On a server of its own, which takes the client left behind with it.
+TEST (JackHeldCycle, ADeviceDeletedWithACycleInsideLeavesItsClientBehind)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    OwnServer server;
+    ASSERT_TRUE (server.started);
+    Probe probe;
+    ASSERT_TRUE (probe.isOpen());
+
+    static Recorder recorder; // outlives the client left behind
+    const juce::String name = "vx-held-device";
+    auto device = std::make_unique<JackAudioDevice> (name, "system", "system", nullptr, heldBoundMs);
+    ASSERT_TRUE (startAndHoldACycle (*device, recorder));
+
+    device->stop();
+    device = nullptr;
+    EXPECT_EQ (recorder.stops.load(), 0);
+    EXPECT_EQ (probe.connections (name + ":out_1"), juce::StringArray ({ "system:playback_1" }));
+
+    recorder.hold.store (false);
+    ASSERT_TRUE (waitFor ([&] { return ! recorder.inside.load(); }));
+    const auto calls = recorder.calls.load();
+    probe.waitCycles (4);
+    EXPECT_EQ (recorder.calls.load(), calls);
+}
 
 TEST (JackWithoutServer, OffersNothingAndOpensNothing)
 {
