@@ -71,6 +71,8 @@ void PrintTo (const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class BypassSwitch : public ::testing::TestWithParam<SwitchCase>
 {
+protected:
+    const juce::ScopedJuceInitialiser_GUI juce; // the processor's timers and async updates
 };
 
 TEST_P (BypassSwitch, IsTheFormatsOwnAndOverridesMute)
@@ -118,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P (Formats, BypassSwitch,
 // enabled port into it) loads as before: the enabled port alone bypasses.
 TEST (BypassSwitchLv2, AStoredBypassLeavesTheEnabledPortInCharge)
 {
+    const juce::ScopedJuceInitialiser_GUI juce;
     juce::MemoryBlock saved;
     {
         auto before = make (Wrapper::wrapperType_Undefined);
