@@ -15,8 +15,9 @@ namespace norvek
 //
 // A regular file at target keeps its permission bits (a report the user made
 // private stays private); a new file gets the usual ones (0644 less the
-// umask, as JUCE's file streams make them). A link at target is replaced, not followed. Any thread; two
-// writers of one target leave the bytes of one of them.
+// umask, as JUCE's file streams make them). A link at target is replaced,
+// not followed. Any thread; two writers of one target leave the bytes of one
+// of them.
 juce::Result replaceFileContents (const juce::File& target, const void* data, std::size_t size);
 
 // The same for a target that must not exist: fails, leaving alone whatever
