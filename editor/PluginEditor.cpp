@@ -4,6 +4,7 @@
 #include "AutomationIds.h"
 #include "BinaryData.h"
 #include "FaceGeometry.h"
+#include "QueuedEventsWake.h"
 #include "StandaloneBridge.h"
 #include "TunerArt.h"
 #include "TunerMenus.h"
@@ -527,6 +528,9 @@ norvek::tuner::DisplayInputs VX750Editor::readInputs (double nowMs) const
 
 void VX750Editor::timerCallback()
 {
+    // Input that JUCE read off the X connection unawares is taken now, not
+    // at the next move of the pointer.
+    norvek::wakeForQueuedEvents (*this);
     tickAt (juce::Time::getMillisecondCounterHiRes());
 }
 

@@ -5,7 +5,9 @@
 // widgets' texts, their lit levels and snapshots.
 
 #include "FaceReading.h"
+#include "NativeInput.h"
 #include "PluginEditor.h"
+#include "QueuedInput.h"
 #include "UiBench.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +332,42 @@ TEST_F (EditorWindowTest, TheSignTheStrobeKeyAndTheSourceLabelFollowTheUser)
     EXPECT_TRUE (pumpUntil ([&] { return source->external == 1; }));
     state.source.set (0);
     EXPECT_TRUE (pumpUntil ([&] { return source->external == 0; }));
+}
+
+// A click that JUCE's own X requests read off the connection before its event
+// loop looked (the check for finished repaints does) is taken at once, not
+// when the pointer next moves. The idle face sends nothing else that would
+// wake the loop.
+TEST_F (EditorWindowTest, AClickReadIntoXlibsQueueIsTakenWithoutAnotherEvent)
+{
+    auto* strobe = findByTestId (*editor, "strobe");
+    ASSERT_NE (strobe, nullptr);
+    auto& state = processor.tunerState;
+
+    // The pointer starts off the window (on the bare screen, where a click
+    // does nothing), and the face settles: without a moving strobe band,
+    // nothing is drawn.
+    state.strobe.set (false);
+    const auto window = editor->getScreenBounds();
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    const auto away = window.contains (screen.getBottomRight() - juce::Point<int> (5, 5))
+                          ? screen.getTopLeft() + juce::Point<int> (5, 5)
+                          : screen.getBottomRight() - juce::Point<int> (5, 5);
+    ASSERT_FALSE (window.contains (away));
+    ASSERT_TRUE (clickOnScreen (away.x, away.y));
+    pump (300);
+
+    ASSERT_FALSE (state.strobe.get());
+    const auto at = strobe->getScreenBounds().getCentre();
+    ASSERT_TRUE (clickOnScreen (at.x, at.y));
+    ASSERT_TRUE (readInputIntoXlibQueue());
+    EXPECT_TRUE (pumpUntil ([&] { return state.strobe.get(); }, 1000));
+
+    // The mode is remembered in config.xml: the tests after this one start
+    // in the needle mode again.
+    click (*strobe);
+    EXPECT_FALSE (state.strobe.get());
+    EXPECT_EQ (state.lastMode.get(), 0);
 }
 
 // The whole face at the default size and at 2x, written for a person to look

@@ -32,6 +32,7 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "cannot open the display\n");
         return 2;
     }
+    norvek::x11::tolerateVanishedWindows();
 
     const Atom protocols = XInternAtom (display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);

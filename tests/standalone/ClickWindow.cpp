@@ -58,7 +58,8 @@ std::optional<Place> find (Display* display, const std::string& title, Size mini
 
         int x = 0, y = 0;
         Window child = 0;
-        XTranslateCoordinates (display, children[i], root, 0, 0, &x, &y, &child);
+        if (! XTranslateCoordinates (display, children[i], root, 0, 0, &x, &y, &child))
+            continue;
         place = Place { x, y, attributes.width, attributes.height };
     }
 
@@ -90,6 +91,7 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "cannot open the display\n");
         return 2;
     }
+    norvek::x11::tolerateVanishedWindows();
 
     int event = 0, error = 0, major = 0, minor = 0;
     if (! XTestQueryExtension (display, &event, &error, &major, &minor))

@@ -11,6 +11,25 @@
 namespace norvek::x11
 {
 
+// Other clients' windows can be destroyed between listing them and asking
+// about them; Xlib's default handler ends the process on the BadWindow that
+// follows. From this call on such errors only fail the request (it returns
+// its failure status); any other error still goes to Xlib's default handler.
+// Call once, before the display is used from more than one thread.
+inline void tolerateVanishedWindows()
+{
+    static XErrorHandler fallback = nullptr;
+    const auto previous = XSetErrorHandler ([] (Display* display, XErrorEvent* error)
+    {
+        if (error->error_code == BadWindow || error->error_code == BadDrawable)
+            return 0;
+        return fallback != nullptr ? fallback (display, error) : 0;
+    });
+
+    if (fallback == nullptr)
+        fallback = previous;
+}
+
 // The window's title as bytes, whatever its encoding type (JUCE writes
 // WM_NAME as UTF8_STRING, which XFetchName does not return).
 inline std::string titleOf (Display* display, Window window)
